@@ -59,8 +59,8 @@ TEST(UrlWebPlatformCases, InScopeCasesPass) {
     }
   }
 
-  std::cout << "web-platform URL cases in scope: " << passed << " passed, " << failed
-            << " failed\n";
+  std::cout << "web-platform URL cases in scope: " << passed << " match the expected results, "
+            << failed << " do not\n";
   int left_out_total = 0;
   for (const auto& [kind, count] : left_out) {
     std::cout << "  left out, the host needs IDNA (" << kind << "): " << count << "\n";
