@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tessel::service {
+
+// Length as the client's JavaScript counts it (UTF-16 code units), so limits agree on both sides.
+std::size_t utf16_length(std::string_view utf8);
+
+// Removes leading and trailing white space as JavaScript's String.prototype.trim does.
+std::string trim(std::string_view utf8);
+
+// Unicode simple lower-casing.
+std::string to_lower(std::string_view utf8);
+
+// A tag in its stored form (trimmed, lower-cased, without leading `#`), or nothing when it has
+// no room left: 1 to 48 characters.
+std::optional<std::string> normalise_tag(std::string_view raw);
+
+// 1 to 64 of a-z, 0-9 and `-`.
+bool is_slug(std::string_view text);
+
+// A slug made from a display name; empty when the name has no letters or digits in a-z, 0-9.
+std::string slugify(std::string_view name);
+
+// Text safe to place inside HTML element content and quoted attribute values.
+std::string html_escape(std::string_view text);
+
+}  // namespace tessel::service

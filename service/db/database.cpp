@@ -1,0 +1,51 @@
+#include "db/database.h"
+
+#include <algorithm>
+
+#include "db/schema.h"
+
+namespace tessel::service {
+
+Database::Database(const std::filesystem::path& file)
+    : sql_(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE) {
+  sql_.exec("PRAGMA journal_mode = WAL");
+  // In WAL mode a process that is killed loses nothing committed; NORMAL only risks the last
+  // commits on power loss, which a local stand-in can accept for much faster writes.
+  sql_.exec("PRAGMA synchronous = NORMAL");
+  sql_.exec("PRAGMA foreign_keys = ON");
+  sql_.setBusyTimeout(5000);
+  migrate(sql_);
+  SQLite::Statement read(sql_, "SELECT value FROM meta WHERE key = 'change_clock'");
+  last_change_ = read.executeStep() ? read.getColumn(0).getInt64() : 0;
+}
+
+SQLite::Statement& Database::statement(const std::string& text) {
+  auto& slot = statements_[text];
+  if (!slot) {
+    slot = std::make_unique<SQLite::Statement>(sql_, text);
+  } else {
+    slot->reset();
+    slot->clearBindings();
+  }
+  return *slot;
+}
+
+WriteTransaction::WriteTransaction(Database& db, Millis now)
+    : db_(db), transaction_(db.sql(), SQLite::TransactionBehavior::IMMEDIATE), now_(now) {}
+
+Millis WriteTransaction::stamp() {
+  if (!stamp_) stamp_ = std::max(now_, db_.last_change_ + 1);
+  return *stamp_;
+}
+
+void WriteTransaction::commit() {
+  if (stamp_) {
+    auto& save = db_.statement("UPDATE meta SET value = ? WHERE key = 'change_clock'");
+    save.bind(1, static_cast<int64_t>(*stamp_));
+    save.exec();
+  }
+  transaction_.commit();
+  if (stamp_) db_.last_change_ = *stamp_;
+}
+
+}  // namespace tessel::service

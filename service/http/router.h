@@ -1,0 +1,65 @@
+#pragma once
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "auth/users.h"
+#include "core/backend.h"
+#include "http/reply.h"
+#include "workspaces/workspace_store.h"
+
+namespace tessel::service {
+
+enum class Access {
+  Page,         // a web page for the browser: form posts, no JSON body, no token
+  Public,       // JSON, no token needed
+  Signed,       // JSON, a live bearer token
+  InWorkspace,  // JSON, a live token, working in the active workspace (header checked)
+};
+
+// One request as a route sees it, with its caller resolved.
+struct Call {
+  Backend& backend;
+  const httplib::Request& request;
+  Millis now = 0;
+  nlohmann::json body;  // null when the request carries none
+  std::optional<std::string> token;
+  std::optional<User> user;
+  std::optional<Membership> workspace;
+  int stall_ms = 0;
+
+  Database& db() const { return backend.db; }
+  std::string path_part(std::size_t index) const { return request.matches[index].str(); }
+  const std::string& workspace_id() const { return workspace->workspace_id; }
+  // Where the test API planned a stall for this request, waits inside the open write.
+  void stall_inside_write() const;
+};
+
+using Handler = std::function<Reply(Call&)>;
+
+// Registers routes on the HTTP server. Every call runs under the backend lock; refusals become
+// {"error": code} answers; a database failure answers 500 `database_failed`.
+class Router {
+ public:
+  Router(httplib::Server& server, Backend& backend) : server_(server), backend_(backend) {}
+
+  void get(const std::string& pattern, Access access, Handler handler);
+  void post(const std::string& pattern, Access access, Handler handler);
+  void put(const std::string& pattern, Access access, Handler handler);
+  void patch(const std::string& pattern, Access access, Handler handler);
+  void del(const std::string& pattern, Access access, Handler handler);
+
+ private:
+  httplib::Server::Handler wrap(Access access, Handler handler);
+  static Reply run(Backend& backend, const httplib::Request& request, Access access,
+                   const Handler& handler, int stall_ms);
+
+  httplib::Server& server_;
+  Backend& backend_;
+};
+
+}  // namespace tessel::service

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <mutex>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "http/api_error.h"
+
+namespace tessel::service {
+
+// What a matching fault does to one request.
+struct Fault {
+  int status = 0;  // answer this status with {"error": error} instead of routing
+  std::string error = "internal";
+  int delay_ms = 0;   // wait before handling
+  bool drop = false;  // close the connection without answering
+  int stall_ms = 0;   // pause halfway through the request's write transaction
+};
+
+// Faults planned by the test API, per route pattern, for the next N matching requests.
+class Faults {
+ public:
+  // Replaces the plan with {"faults": [{route, method?, status?, error?, delayMs?, drop?,
+  // stallMs?, count?}]}; an empty list clears it.
+  std::optional<ApiError> plan(const nlohmann::json& body);
+  void clear();
+  // The fault for this request, counting it against its rule.
+  std::optional<Fault> take(const std::string& method, const std::string& path);
+
+ private:
+  struct Rule {
+    std::regex route;
+    std::string method;
+    Fault fault;
+    int remaining = 1;
+  };
+  std::mutex mutex_;
+  std::vector<Rule> rules_;
+};
+
+}  // namespace tessel::service

@@ -1,0 +1,81 @@
+#include "testapi/test_routes.h"
+
+#include "auth/accounts.h"
+#include "http/record_reader.h"
+#include "seed/demo_data.h"
+#include "seed/scenario.h"
+
+namespace tessel::service {
+namespace {
+
+Reply mailbox(Call& call) {
+  auto email = normalised_email(call.request.get_param_value("email"));
+  auto code = email ? call.backend.mailbox.last_code(*email) : std::nullopt;
+  if (!code) return not_found();
+  return Reply::json({{"code", *code}});
+}
+
+// Empties every table; the change clock stays, so cursors handed out before never repeat.
+Reply reset(Call& call) {
+  WriteTransaction write(call.db(), call.now);
+  for (const char* table :
+       {"drop_tombstones", "drops", "projects", "categories", "workspace_domains", "memberships",
+        "workspaces", "sessions", "one_time_tokens", "sign_in_codes", "code_sends", "users"}) {
+    call.db().sql().exec(std::string{"DELETE FROM "} + table);
+  }
+  write.commit();
+  call.backend.mailbox.clear();
+  call.backend.faults.clear();
+  call.backend.clock.reset();
+  return Reply::no_content();
+}
+
+// {"demo": true} lays the demo data; anything else is a scenario document.
+Reply seed(Call& call) {
+  nlohmann::json scenario = call.body;
+  if (scenario.is_object() && scenario.size() == 1 && scenario.value("demo", false)) {
+    scenario =
+        demo_scenario(call.backend.options.demo_email,
+                      "http://127.0.0.1:" + std::to_string(call.request.local_port), call.now);
+  }
+  auto answer = apply_scenario(call.db(), scenario, call.now);
+  if (!answer.ok()) return answer.error();
+  return Reply::json(answer.value());
+}
+
+Reply faults(Call& call) {
+  if (auto refused = call.backend.faults.plan(call.body)) return *refused;
+  return Reply::no_content();
+}
+
+// {"now": ISO time} sets the clock (it keeps running from there), {"now": null} returns to the
+// system clock, {"advanceMs": n} moves it on.
+Reply clock(Call& call) {
+  RecordReader record(call.body, {"now", "advanceMs"});
+  auto now = record.nullable_text("now", {.min = 1, .max = 64});
+  auto advance = record.optional_integer("advanceMs", 0, 100LL * 365 * 86400000);
+  if (record.failed()) return record.error();
+  if (now) {
+    if (!*now) {
+      call.backend.clock.reset();
+    } else if (auto at = parse_timestamp(**now)) {
+      call.backend.clock.set_now(*at);
+    } else {
+      return invalid_body("now");
+    }
+  }
+  if (advance) call.backend.clock.advance(*advance);
+  return Reply::json({{"now", format_timestamp(call.backend.clock.now())}});
+}
+
+}  // namespace
+
+void add_test_routes(Router& router) {
+  router.get("/__test/mailbox", Access::Public, mailbox);
+  router.post("/__test/reset", Access::Public, reset);
+  router.post("/__test/seed", Access::Public, seed);
+  router.post("/__test/faults", Access::Public, faults);
+  router.post("/__test/clock", Access::Public, clock);
+}
+
+}  // namespace tessel::service

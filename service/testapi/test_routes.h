@@ -1,0 +1,10 @@
+#pragma once
+
+#include "http/router.h"
+
+namespace tessel::service {
+
+// The test API under /__test (only with --test-api): mailbox, reset, seed, faults and clock.
+void add_test_routes(Router& router);
+
+}  // namespace tessel::service
