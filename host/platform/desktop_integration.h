@@ -25,11 +25,21 @@ struct TrayItem {
 class Tray {
  public:
   virtual ~Tray() = default;
-  // Shows the icon with its menu. Returns an error text when no icon can be shown.
-  virtual std::optional<std::string> install(const std::string& id,
+  // Shows the icon (PNG bytes) with its menu. Returns an error text when no icon can be shown
+  // because nothing on this desktop displays tray icons.
+  virtual std::optional<std::string> install(const std::string& id, const std::string& icon_png,
                                              const std::vector<TrayItem>& items,
                                              std::function<void(const std::string& item_id)> on_item,
                                              std::function<void()> on_left_click) = 0;
+  // Whether the icon is on screen now; a tray host that went away takes the icon with it.
+  virtual bool shown() const = 0;
+};
+
+// A system-wide key combination.
+struct Shortcut {
+  bool control = false;
+  bool shift = false;
+  std::string key;  // a key name such as "space"
 };
 
 class GlobalShortcut {
@@ -37,9 +47,9 @@ class GlobalShortcut {
   virtual ~GlobalShortcut() = default;
   // Starts the service. Returns an error text when it cannot run here.
   virtual std::optional<std::string> start() = 0;
-  // Binds an accelerator such as "<Control><Shift>space"; `on_press` runs on the main thread
-  // for each press. Returns an error text when the shortcut is taken or unavailable.
-  virtual std::optional<std::string> bind(const std::string& accelerator,
+  // `on_press` runs on the main thread for each press (never the release). Returns an error
+  // text when the shortcut is taken by another program or unavailable.
+  virtual std::optional<std::string> bind(const Shortcut& shortcut,
                                           std::function<void()> on_press) = 0;
 };
 

@@ -39,6 +39,7 @@ struct BridgeAnswer {
   static BridgeAnswer value(std::string json) { return {true, std::move(json)}; }
   static BridgeAnswer failure(std::string message) { return {false, std::move(message)}; }
 };
+// Callable from any thread, exactly once.
 using BridgeReply = std::function<void(BridgeAnswer)>;
 
 // What the core decides for the window's web view. Every handler runs on the main thread.
@@ -63,6 +64,8 @@ struct WindowSpec {
   std::string asset_scheme;  // served by `WebViewHandlers::asset`
   std::string start_url;
   std::string bridge_script;  // installed at document start in the top frame
+  std::string storage_dir;    // where the web view keeps local storage, IndexedDB and cookies
+  std::string icon_png;       // the application's icon, PNG bytes; empty for none
   int width = 0;              // logical pixels
   int height = 0;
   int min_width = 0;

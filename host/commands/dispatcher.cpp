@@ -1,0 +1,95 @@
+#include "commands/dispatcher.h"
+
+namespace tessel::commands {
+namespace {
+
+bool has_type(const nlohmann::json& value, ArgType type) {
+  switch (type) {
+    case ArgType::string:
+      return value.is_string();
+    case ArgType::boolean:
+      return value.is_boolean();
+    case ArgType::array:
+      return value.is_array();
+    case ArgType::array_or_null:
+      return value.is_array() || value.is_null();
+  }
+  return false;
+}
+
+std::string_view type_name(ArgType type) {
+  switch (type) {
+    case ArgType::string:
+      return "a string";
+    case ArgType::boolean:
+      return "a boolean";
+    case ArgType::array:
+      return "an array";
+    case ArgType::array_or_null:
+      return "an array or null";
+  }
+  return "";
+}
+
+std::string refusal(std::string_view command, std::string_view detail) {
+  return "invalid args for command " + std::string(command) + ": " + std::string(detail);
+}
+
+}  // namespace
+
+std::optional<std::string> check_arguments(std::string_view command,
+                                           const std::vector<ArgSpec>& specs,
+                                           const nlohmann::json& args) {
+  if (!args.is_object()) return refusal(command, "the arguments must be an object");
+  for (const auto& spec : specs) {
+    const auto found = args.find(spec.key);
+    // A missing nullable argument is the same as null.
+    if (found == args.end()) {
+      if (spec.type == ArgType::array_or_null) continue;
+      return refusal(command, "missing key " + spec.key);
+    }
+    if (!has_type(*found, spec.type)) {
+      return refusal(command,
+                     "key " + spec.key + " must be " + std::string(type_name(spec.type)));
+    }
+    if (spec.check) {
+      if (auto detail = spec.check(*found)) return refusal(command, "key " + spec.key + ": " + *detail);
+    }
+  }
+  return std::nullopt;
+}
+
+void Dispatcher::add(std::string name, std::vector<ArgSpec> args, Handler handler) {
+  commands_[std::move(name)] = Command{std::move(args), std::move(handler)};
+}
+
+void Dispatcher::add_sync(std::string name, std::vector<ArgSpec> args, SyncHandler handler) {
+  add(std::move(name), std::move(args),
+      [handler = std::move(handler)](const nlohmann::json& arguments, platform::BridgeReply reply) {
+        auto result = handler(arguments);
+        reply(result ? platform::BridgeAnswer::value(result->dump())
+                     : platform::BridgeAnswer::failure(result.error()));
+      });
+}
+
+void Dispatcher::dispatch(std::string_view name, const nlohmann::json& args,
+                          platform::BridgeReply reply) const {
+  const auto found = commands_.find(name);
+  if (found == commands_.end()) {
+    reply(platform::BridgeAnswer::failure("command " + std::string(name) + " not found"));
+    return;
+  }
+  if (auto refused = check_arguments(name, found->second.args, args)) {
+    reply(platform::BridgeAnswer::failure(*refused));
+    return;
+  }
+  found->second.handler(args, std::move(reply));
+}
+
+std::vector<std::string> Dispatcher::names() const {
+  std::vector<std::string> result;
+  for (const auto& [name, command] : commands_) result.push_back(name);
+  return result;
+}
+
+}  // namespace tessel::commands

@@ -1,0 +1,70 @@
+#include "platform/gtk/gtk_application.h"
+
+#include <vector>
+
+namespace tessel::platform::gtk {
+namespace {
+
+// argv for GApplication: a program name followed by the arguments.
+std::vector<char*> make_argv(Arguments& args, std::string& program) {
+  std::vector<char*> argv{program.data()};
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+}  // namespace
+
+GtkApp::GtkApp(const std::string& identifier)
+    : app_(gtk_application_new(identifier.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE)) {
+  g_signal_connect(app_.get(), "command-line", G_CALLBACK(&GtkApp::on_command_line), this);
+}
+
+bool GtkApp::claim_single_instance(const Arguments& args,
+                                   std::function<void(const Arguments&)> on_second_instance) {
+  args_ = args;
+  on_second_instance_ = std::move(on_second_instance);
+  GError* raw_error = nullptr;
+  if (!g_application_register(G_APPLICATION(app_.get()), nullptr, &raw_error)) {
+    GErrorPtr error(raw_error);
+    return true;  // no bus to share: run on our own
+  }
+  if (!g_application_get_is_remote(G_APPLICATION(app_.get()))) return true;
+  // A copy is already running: hand it our command line and step aside.
+  std::string program = "tessel";
+  auto argv = make_argv(args_, program);
+  g_application_run(G_APPLICATION(app_.get()), static_cast<int>(argv.size() - 1), argv.data());
+  return false;
+}
+
+int GtkApp::on_command_line(GApplication*, GApplicationCommandLine* command_line, gpointer self) {
+  auto& app = *static_cast<GtkApp*>(self);
+  if (!app.started_) {
+    app.started_ = true;
+    app.setup_();
+    return 0;
+  }
+  int argc = 0;
+  gchar** argv = g_application_command_line_get_arguments(command_line, &argc);
+  Arguments args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  g_strfreev(argv);
+  app.on_second_instance_(args);
+  return 0;
+}
+
+int GtkApp::run(std::function<void()> setup) {
+  setup_ = std::move(setup);
+  std::string program = "tessel";
+  auto argv = make_argv(args_, program);
+  const int status =
+      g_application_run(G_APPLICATION(app_.get()), static_cast<int>(argv.size() - 1), argv.data());
+  return status_ != 0 ? status_ : status;
+}
+
+void GtkApp::exit(int status) {
+  status_ = status;
+  g_application_quit(G_APPLICATION(app_.get()));
+}
+
+}  // namespace tessel::platform::gtk

@@ -1,0 +1,208 @@
+#include "startup/host.h"
+
+#include <iostream>
+
+#include "assets/content_security_policy.h"
+#include "commands/bridge.h"
+#include "config/app_origins.h"
+#include "config/desktop_config.h"
+#include "deep_link/deep_link_commands.h"
+#include "deep_link/link_delivery.h"
+#include "shell/external_links.h"
+#include "shell/shell_commands.h"
+#include "shell/tray_menu.h"
+#include "shortcut/global_shortcut.h"
+#include "startup/close_policy.h"
+#include "startup/main_window.h"
+#include "startup/navigation_policy.h"
+#include "startup/window_commands.h"
+
+namespace tessel::startup {
+namespace {
+
+constexpr std::size_t kLogFileBytes = 1'000'000;
+constexpr std::size_t kLogFilesKept = 5;
+constexpr std::string_view kAppIconPath = "icons/tessel-256.png";
+
+// Start-up stops only for a configuration it cannot run with.
+struct StartupStopped {
+  std::string message;
+};
+
+config::Origins validated_origins(const BuildIdentity& identity, const HostOptions& options) {
+  auto parsed = config::parse_config(identity.config_json);
+  if (!parsed) throw StartupStopped{parsed.error()};
+  auto configuration = std::move(parsed).value();
+  if (options.api_url) configuration.api_url = *options.api_url;
+  if (options.web_url) configuration.web_url = *options.web_url;
+  auto origins = config::validate_origins(configuration);
+  if (!origins) throw StartupStopped{origins.error()};
+  return *origins;
+}
+
+}  // namespace
+
+Host::Host(platform::Platform& platform, const BuildIdentity& identity,
+           std::span<const assets::EmbeddedAsset> assets, HostOptions options)
+    : platform_(platform), identity_(identity), assets_(assets), options_(std::move(options)) {}
+
+Host::~Host() = default;
+
+int Host::run(const platform::Arguments& args) {
+  config::Origins origins;
+  try {
+    origins = validated_origins(identity_, options_);
+  } catch (const StartupStopped& stopped) {
+    std::cerr << stopped.message << "\n";
+    return 1;
+  }
+  state_.app_info = {std::string(identity_.version), origins.api, origins.web, false};
+  smoke_ = platform_.system().env("DESKTOP_SMOKE") == "1";
+
+  if (!platform_.application().claim_single_instance(
+          args, [this](const platform::Arguments& second) {
+            deep_link::deliver_running_links(
+                second, state_.deep_links,
+                [this](const std::string& link) { return emit("deep-link", link); },
+                [this] { bring_forward(); }, platform_.log());
+            bring_forward();
+          })) {
+    return 0;
+  }
+  register_services(args);
+  register_commands();
+  return platform_.application().run([this] { setup(); });
+}
+
+void Host::register_services(const platform::Arguments& args) {
+  const std::string identifier(identity_.identifier);
+  const auto data_dir = platform_.system().data_dir(identifier);
+  launch_links_ = args;  // deep-link handling takes them at set-up
+  platform_.windows().persist_window_state(data_dir + "/.window-state.json");
+  platform_.settings().open(data_dir + "/settings.json");
+  platform_.autostart().register_defaults(identifier);
+  platform_.log_service().open(platform_.system().log_dir(identifier), "desktop", kLogFileBytes,
+                               kLogFilesKept);
+}
+
+void Host::register_commands() {
+  register_window_commands(dispatcher_, state_.app_info, [this] { return window_; });
+  deep_link::register_deep_link_commands(dispatcher_, state_.deep_links);
+  shell::register_shell_commands(dispatcher_, platform_.opener(), platform_.log());
+}
+
+void Host::setup() {
+  const std::string identifier(identity_.identifier);
+  state_.app_info.e2e = identifier.ends_with(".e2e");
+  state_.vault_service = identifier;
+  if (!state_.app_info.e2e) {
+    if (auto error = platform_.schemes().register_scheme("tessel", identifier)) {
+      platform_.log().warn(platform::target::lib, "tessel:// could not be registered: " + *error);
+    }
+  }
+  deep_link::take_launch_links(launch_links_, state_.deep_links);
+
+  const auto start_page = config::start_page_url();
+  std::vector<std::string_view> origins{start_page};
+  for (const auto& extra : options_.extra_app_origins) origins.push_back(extra);
+  state_.app_origins = config::parse_app_origins(origins);
+
+  texts_.emplace(text::choose_language(platform_.system().preferred_languages()));
+  create_main_window();
+
+  tray_installed_ = shell::install_tray(platform_.tray(), app_icon(), *texts_,
+                                        {[this] { bring_forward(); }, [] {}, [this] { quit(); }},
+                                        platform_.log());
+  shortcut::start_global_shortcut(platform_.shortcut(), [this] { bring_forward(); },
+                                  platform_.log());
+}
+
+void Host::create_main_window() {
+  asset_server_ = std::make_unique<assets::AssetServer>(
+      assets_, assets::content_security_policy(state_.app_info.api_url));
+  platform::WindowSpec spec{
+      .label = "main",
+      .title = texts_->text("app.name"),
+      .asset_scheme = std::string(config::kAssetScheme),
+      .start_url = config::start_page_url(),
+      .bridge_script = std::string(commands::kBridgeScript),
+      .storage_dir = platform_.system().data_dir(std::string(identity_.identifier)) + "/webview",
+      .icon_png = app_icon(),
+      .width = kWindowWidth,
+      .height = kWindowHeight,
+      .min_width = kMinimumWidth,
+      .min_height = kMinimumHeight,
+  };
+  window_ = &platform_.windows().create_window(spec, window_handlers());
+  grow_to_minimum(*window_, platform_.log());
+  window_->set_background(background_for_theme(platform_.system().prefers_dark()));
+  window_->show();
+  window_->load(spec.start_url);
+}
+
+platform::WebViewHandlers Host::window_handlers() {
+  platform::WebViewHandlers handlers;
+  handlers.navigation = [this](const std::string& url) {
+    switch (classify_navigation(state_.app_origins, url)) {
+      case NavigationKind::internal:
+        return platform::NavigationDecision::allow;
+      case NavigationKind::external:
+        shell::open_in_browser(url, platform_.opener(), platform_.log());
+        return platform::NavigationDecision::cancel;
+      case NavigationKind::other:
+        break;
+    }
+    return platform::NavigationDecision::cancel;
+  };
+  handlers.new_window = [this](const std::string& url) {
+    if (classify_navigation(state_.app_origins, url) == NavigationKind::external) {
+      shell::open_in_browser(url, platform_.opener(), platform_.log());
+    }
+  };
+  handlers.load_started = [this] { state_.deep_links.page_load_started(); };
+  handlers.load_finished = [this](const std::string& url, bool succeeded) {
+    if (!smoke_ || smoke_finished_) return;
+    smoke_finished_ = true;
+    platform_.application().exit(smoke_exit_status(state_.app_origins, url, succeeded));
+  };
+  handlers.close_requested = [this] {
+    return decide_close(tray_installed_ && platform_.tray().shown(), state_.quitting.load(),
+                        platform_.settings());
+  };
+  handlers.bridge_message = [this](const std::string& page_url, const std::string& message,
+                                   platform::BridgeReply reply) {
+    commands::handle_bridge_message(dispatcher_, state_.app_origins, page_url, message,
+                                    std::move(reply));
+  };
+  handlers.asset = [this](const std::string& path) { return asset_server_->serve(path); };
+  handlers.resized = [this] {
+    if (window_ == nullptr) return;
+    const auto size = window_->inner_size();
+    emit("window-resized", {{"width", size.width}, {"height", size.height}});
+  };
+  return handlers;
+}
+
+std::string Host::app_icon() const {
+  const auto* icon = asset_server_->find_exact(kAppIconPath);
+  return icon != nullptr ? assets::decompress(*icon) : std::string();
+}
+
+void Host::bring_forward() {
+  if (window_ == nullptr) return;
+  window_->show();
+  window_->unminimize();
+  window_->focus();
+}
+
+std::optional<std::string> Host::emit(const std::string& event, const nlohmann::json& payload) {
+  if (window_ == nullptr) return "the main window does not exist yet";
+  return window_->emit(event, payload.dump());
+}
+
+void Host::quit() {
+  state_.quitting.exchange(true);
+  platform_.application().exit(0);
+}
+
+}  // namespace tessel::startup
