@@ -1,0 +1,36 @@
+# Tessel: the desktop app, its client and the stand-in service.
+#   make run    build everything and open the app against the stand-in service with demo data
+#   make test   install what is missing, build, run every test layer, print "N passed, N failed"
+
+BUILD ?= build
+JOBS ?= 2
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all deps client build test run bench fuzz clean
+
+all: build
+
+deps:
+	scripts/install-deps
+
+client: deps
+	cd client && npm run --silent build
+
+build: client
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	nice ninja -C $(BUILD) -j$(JOBS)
+
+test: build
+	scripts/test
+
+run: build
+	scripts/run
+
+bench: build
+	scripts/bench
+
+fuzz: deps
+	scripts/fuzz
+
+clean:
+	rm -rf $(BUILD) build-fuzz client/dist

@@ -1,0 +1,49 @@
+export const SUPPORTED_LOCALES = ['en', 'ko'] as const;
+export type Locale = (typeof SUPPORTED_LOCALES)[number];
+export const DEFAULT_LOCALE: Locale = 'en';
+export const LOCALE_LABELS: Record<Locale, string> = { en: 'English', ko: '한국어' };
+
+export const LOCALE_KEY = 'tessel.locale';
+
+/**
+ * The first candidate the app supports, by exact tag or by its primary subtag ("ko-KR" gives
+ * "ko"); the fallback when none is.
+ */
+export function chooseLocale<T extends string>(
+  candidates: readonly string[],
+  supported: readonly T[],
+  fallback: T,
+): T {
+  for (const candidate of candidates) {
+    const lower = candidate.toLowerCase();
+    const exact = supported.find((locale) => locale.toLowerCase() === lower);
+    if (exact) return exact;
+    const primary = lower.split('-')[0];
+    const byPrimary = supported.find((locale) => locale.toLowerCase() === primary);
+    if (byPrimary) return byPrimary;
+  }
+  return fallback;
+}
+
+export function readStoredLocale(): string | null {
+  try {
+    return window.localStorage.getItem(LOCALE_KEY);
+  } catch {
+    return null;
+  }
+}
+
+export function storeLocale(locale: string): void {
+  try {
+    window.localStorage.setItem(LOCALE_KEY, locale);
+  } catch {
+    // Without storage the choice lasts for this page only.
+  }
+}
+
+/** The locale to start in: the stored choice first, then the web view's languages. */
+export function startupLocale(): Locale {
+  const stored = readStoredLocale();
+  const candidates = [...(stored ? [stored] : []), ...(navigator.languages ?? [])];
+  return chooseLocale(candidates, SUPPORTED_LOCALES, DEFAULT_LOCALE);
+}
