@@ -19,16 +19,22 @@ Millis system_now() {
 
 }  // namespace
 
+// A frozen clock keeps its time in the offset itself.
 Millis Clock::now() const {
-  return system_now() + offset_.load();
+  return frozen_.load() ? offset_.load() : system_now() + offset_.load();
 }
-void Clock::set_now(Millis at) {
-  offset_.store(at - system_now());
+
+void Clock::set_now(Millis at, bool frozen) {
+  frozen_.store(frozen);
+  offset_.store(frozen ? at : at - system_now());
 }
+
 void Clock::advance(Millis by) {
   offset_.fetch_add(by);
 }
+
 void Clock::reset() {
+  frozen_.store(false);
   offset_.store(0);
 }
 

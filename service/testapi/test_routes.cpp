@@ -48,18 +48,19 @@ Reply faults(Call& call) {
   return Reply::no_content();
 }
 
-// {"now": ISO time} sets the clock (it keeps running from there), {"now": null} returns to the
-// system clock, {"advanceMs": n} moves it on.
+// {"now": ISO time} sets the clock, which runs on from there unless `frozen` is true;
+// {"now": null} returns to the system clock; {"advanceMs": n} moves it on.
 Reply clock(Call& call) {
-  RecordReader record(call.body, {"now", "advanceMs"});
+  RecordReader record(call.body, {"now", "frozen", "advanceMs"});
   auto now = record.nullable_text("now", {.min = 1, .max = 64});
+  auto frozen = record.optional_flag("frozen");
   auto advance = record.optional_integer("advanceMs", 0, 100LL * 365 * 86400000);
   if (record.failed()) return record.error();
   if (now) {
     if (!*now) {
       call.backend.clock.reset();
     } else if (auto at = parse_timestamp(**now)) {
-      call.backend.clock.set_now(*at);
+      call.backend.clock.set_now(*at, frozen.value_or(false));
     } else {
       return invalid_body("now");
     }

@@ -1,0 +1,67 @@
+#include "service_fixture.h"
+
+namespace tessel::service::testing {
+namespace {
+
+using nlohmann::json;
+
+class TransportTest : public ServiceTest {};
+
+TEST_F(TransportTest, CorsAdmitsTheAppAndLoopbackOriginsOnly) {
+  struct Case {
+    std::string origin;
+    bool admitted;
+  };
+  for (const Case& test : std::vector<Case>{{"tessel-app://app", true},
+                                            {"http://127.0.0.1:5173", true},
+                                            {"http://localhost:40123", true},
+                                            {"https://evil.example", false},
+                                            {"http://127.0.0.1.evil.example", false},
+                                            {"null", false}}) {
+    Answer preflight =
+        client().send("OPTIONS", "/api/tessel/drops", std::nullopt, {},
+                      {{"Origin", test.origin},
+                       {"Access-Control-Request-Method", "PATCH"},
+                       {"Access-Control-Request-Headers", "authorization,x-tessel-workspace"}});
+    EXPECT_EQ(preflight.status, test.admitted ? 204 : 403) << test.origin;
+    EXPECT_EQ(preflight.header("Access-Control-Allow-Origin"), test.admitted ? test.origin : "")
+        << test.origin;
+    EXPECT_EQ(preflight.header("Access-Control-Allow-Credentials"), "");
+    if (test.admitted) {
+      EXPECT_NE(preflight.header("Access-Control-Allow-Headers").find("x-tessel-workspace"),
+                std::string::npos);
+    }
+    Answer call = client().send("GET", "/api/auth/sign-in-providers", std::nullopt, {},
+                                {{"Origin", test.origin}});
+    EXPECT_EQ(call.status, test.admitted ? 200 : 403) << test.origin;
+    if (test.admitted) {
+      EXPECT_EQ(call.header("Access-Control-Expose-Headers"), "set-auth-token");
+    }
+  }
+}
+
+TEST_F(TransportTest, UnknownRoutesAnswerErrorBodies) {
+  Answer missing = client().get("/api/tessel/nothing-here");
+  EXPECT_EQ(missing.status, 404);
+  EXPECT_EQ(missing.error(), "not_found");
+}
+
+TEST_F(TransportTest, FaultsApplyToTheNextMatchingRequestsOnly) {
+  ASSERT_EQ(
+      client()
+          .post("/__test/faults",
+                {{"faults",
+                  {{{"route", "^/api/auth/sign-in-providers$"}, {"status", 503}, {"count", 2}},
+                   {{"route", "^/api/auth/get-session$"}, {"drop", true}}}}})
+          .status,
+      204);
+  EXPECT_EQ(client().get("/api/auth/sign-in-providers").status, 503);
+  EXPECT_EQ(client().get("/api/auth/sign-in-providers").error(), "internal");
+  EXPECT_EQ(client().get("/api/auth/sign-in-providers").status, 200);
+  EXPECT_EQ(client().get("/api/auth/get-session").status, 0);  // no answer at all
+  EXPECT_EQ(client().get("/api/auth/get-session").status, 401);
+  EXPECT_EQ(client().post("/__test/faults", {{"faults", {{{"route", "("}}}}}).status, 400);
+}
+
+}  // namespace
+}  // namespace tessel::service::testing
