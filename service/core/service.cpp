@@ -75,6 +75,9 @@ httplib::Server::HandlerResponse error_body(const httplib::Request&, httplib::Re
 Service::Service(ServiceOptions options)
     : backend_(std::move(options)), server_(std::make_unique<httplib::Server>()) {
   server_->set_keep_alive_timeout(1);
+  // Answers go out in several writes (headers, body); without this, Nagle's algorithm holds the
+  // last one back for the peer's delayed acknowledgement, tens of milliseconds per request.
+  server_->set_tcp_nodelay(true);
   server_->set_payload_max_length(kMaxBodyBytes);
   server_->set_pre_routing_handler(
       [this](const httplib::Request& request, httplib::Response& response) {

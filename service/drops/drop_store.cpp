@@ -47,15 +47,18 @@ std::string DropStore::full_list() {
 std::string DropStore::changes_since(Millis cursor) {
   std::vector<std::string> deleted_ids;
   auto& deleted = db_.statement(
-      "SELECT id FROM drops WHERE workspace_id = ?1 AND change_stamp > ?2 AND trashed = 1 "
+      "SELECT id FROM drops INDEXED BY drops_by_change "
+      "WHERE workspace_id = ?1 AND change_stamp > ?2 AND trashed = 1 "
       "UNION SELECT drop_id FROM drop_tombstones WHERE workspace_id = ?1 AND change_stamp > ?2");
   deleted.bind(1, workspace_id_);
   deleted.bind(2, static_cast<int64_t>(cursor));
   while (deleted.executeStep()) deleted_ids.push_back(deleted.getColumn(0).getString());
 
+  // Pinned to the change index: ordering by saved_at would tempt the planner into walking the
+  // whole workspace, and a delta's cost must follow the number of changes, not of drops.
   auto& docs = db_.statement(
-      "SELECT doc FROM drops WHERE workspace_id = ? AND change_stamp > ? AND trashed = 0 "
-      "ORDER BY saved_at DESC");
+      "SELECT doc FROM drops INDEXED BY drops_by_change "
+      "WHERE workspace_id = ? AND change_stamp > ? AND trashed = 0 ORDER BY saved_at DESC");
   docs.bind(1, workspace_id_);
   docs.bind(2, static_cast<int64_t>(cursor));
   return list_answer(docs, deleted_ids);
