@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "assets/content_security_policy.h"
+#include "bookmarks/bookmarks_commands.h"
 #include "commands/bridge.h"
 #include "config/app_origins.h"
 #include "config/desktop_config.h"
@@ -89,6 +90,7 @@ void Host::register_commands() {
   register_window_commands(dispatcher_, state_.app_info, [this] { return window_; });
   deep_link::register_deep_link_commands(dispatcher_, state_.deep_links);
   shell::register_shell_commands(dispatcher_, platform_.opener(), platform_.log());
+  bookmarks::register_bookmarks_commands(dispatcher_, platform_.system(), platform_.log());
 }
 
 void Host::setup() {
