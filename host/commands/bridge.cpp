@@ -51,7 +51,8 @@ void handle_bridge_message(const Dispatcher& dispatcher,
     return;
   }
   const auto args = parsed.value("args", nlohmann::json::object());
-  dispatcher.dispatch(parsed["command"].get<std::string>(), args, std::move(reply));
+  dispatcher.dispatch(parsed["command"].get<std::string>(), args, std::move(reply),
+                      repeats_inside(find_repeated_keys(message), "args"));
 }
 
 }  // namespace tessel::commands

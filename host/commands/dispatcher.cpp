@@ -35,11 +35,25 @@ std::string refusal(std::string_view command, std::string_view detail) {
   return "invalid args for command " + std::string(command) + ": " + std::string(detail);
 }
 
+// Why the message's text gave the argument, or a key of an object inside it, twice.
+std::optional<std::string> repeat_problem(const ArgSpec& spec,
+                                          const std::vector<RepeatedKey>& repeats) {
+  for (const auto& repeat : repeats) {
+    if (repeat.path.empty() && repeat.key == spec.key) return "key " + spec.key + " is given twice";
+  }
+  const auto inside = repeats_inside(repeats, spec.key);
+  if (inside.empty()) return std::nullopt;
+  std::string where = spec.key;
+  for (const auto& step : inside.front().path) where += "/" + step;
+  return "key " + spec.key + ": " + where + " repeats key " + inside.front().key;
+}
+
 }  // namespace
 
 std::optional<std::string> check_arguments(std::string_view command,
                                            const std::vector<ArgSpec>& specs,
-                                           const nlohmann::json& args) {
+                                           const nlohmann::json& args,
+                                           const std::vector<RepeatedKey>& repeats) {
   if (!args.is_object()) return refusal(command, "the arguments must be an object");
   for (const auto& spec : specs) {
     const auto found = args.find(spec.key);
@@ -51,6 +65,9 @@ std::optional<std::string> check_arguments(std::string_view command,
     if (!has_type(*found, spec.type)) {
       return refusal(command,
                      "key " + spec.key + " must be " + std::string(type_name(spec.type)));
+    }
+    if (spec.distinct_keys) {
+      if (auto detail = repeat_problem(spec, repeats)) return refusal(command, *detail);
     }
     if (spec.check) {
       if (auto detail = spec.check(*found)) return refusal(command, "key " + spec.key + ": " + *detail);
@@ -73,13 +90,14 @@ void Dispatcher::add_sync(std::string name, std::vector<ArgSpec> args, SyncHandl
 }
 
 void Dispatcher::dispatch(std::string_view name, const nlohmann::json& args,
-                          platform::BridgeReply reply) const {
+                          platform::BridgeReply reply,
+                          const std::vector<RepeatedKey>& repeats) const {
   const auto found = commands_.find(name);
   if (found == commands_.end()) {
     reply(platform::BridgeAnswer::failure("command " + std::string(name) + " not found"));
     return;
   }
-  if (auto refused = check_arguments(name, found->second.args, args)) {
+  if (auto refused = check_arguments(name, found->second.args, args, repeats)) {
     reply(platform::BridgeAnswer::failure(*refused));
     return;
   }

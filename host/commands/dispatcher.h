@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "commands/repeated_keys.h"
 #include "common/result.h"
 #include "platform/window_shell.h"
 
@@ -17,10 +18,13 @@ namespace tessel::commands {
 enum class ArgType { string, boolean, array, array_or_null };
 
 // One argument a command requires. `check` may refuse a well-typed value with a detail text.
+// With `distinct_keys`, the message must give neither the key nor any key of an object inside
+// its value twice.
 struct ArgSpec {
   std::string key;
   ArgType type;
   std::function<std::optional<std::string>(const nlohmann::json&)> check = {};
+  bool distinct_keys = false;
 };
 
 using Handler = std::function<void(const nlohmann::json& args, platform::BridgeReply reply)>;
@@ -33,8 +37,9 @@ class Dispatcher {
   void add(std::string name, std::vector<ArgSpec> args, Handler handler);
   void add_sync(std::string name, std::vector<ArgSpec> args, SyncHandler handler);
 
-  void dispatch(std::string_view name, const nlohmann::json& args,
-                platform::BridgeReply reply) const;
+  // `repeats` are the keys the message's text gave twice, with paths from `args`.
+  void dispatch(std::string_view name, const nlohmann::json& args, platform::BridgeReply reply,
+                const std::vector<RepeatedKey>& repeats = {}) const;
 
   std::vector<std::string> names() const;
 
@@ -49,6 +54,7 @@ class Dispatcher {
 // The bridge's own refusal of a command's arguments, naming the command and the key.
 std::optional<std::string> check_arguments(std::string_view command,
                                            const std::vector<ArgSpec>& specs,
-                                           const nlohmann::json& args);
+                                           const nlohmann::json& args,
+                                           const std::vector<RepeatedKey>& repeats = {});
 
 }  // namespace tessel::commands

@@ -17,6 +17,7 @@
 #include "startup/main_window.h"
 #include "startup/navigation_policy.h"
 #include "startup/window_commands.h"
+#include "vault/vault_commands.h"
 
 namespace tessel::startup {
 namespace {
@@ -91,6 +92,8 @@ void Host::register_commands() {
   deep_link::register_deep_link_commands(dispatcher_, state_.deep_links);
   shell::register_shell_commands(dispatcher_, platform_.opener(), platform_.log());
   bookmarks::register_bookmarks_commands(dispatcher_, platform_.system(), platform_.log());
+  vault::register_vault_commands(dispatcher_, platform_.credentials(), platform_.log(),
+                                 state_.vault_service);
 }
 
 void Host::setup() {
