@@ -1,10 +1,9 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { I18nextProvider } from 'react-i18next';
 import { desktopBridge } from '../bridge/desktopBridge';
 import { createMemoryCache } from '../cache/cache';
+import { LocalisationProvider } from '../i18n/LocalisationProvider';
 import { loadCatalogues } from '../i18n/catalogues';
-import { createI18n } from '../i18n/i18n';
 import { startupLocale } from '../i18n/locale';
 import { RootView } from '../root/RootView';
 import { ThemeProvider } from '../theme/ThemeProvider';
@@ -22,7 +21,7 @@ async function boot(): Promise<void> {
   const info = await desktopBridge.appInfo();
   const locale = startupLocale();
   document.documentElement.lang = locale;
-  const i18n = await createI18n(locale, await loadCatalogues(locale));
+  const resources = await loadCatalogues(locale);
   const services: Services = {
     info,
     cache: createMemoryCache(),
@@ -34,11 +33,11 @@ async function boot(): Promise<void> {
   if (!mount) throw new Error('the entry page has no #root');
   createRoot(mount).render(
     <StrictMode>
-      <I18nextProvider i18n={i18n} defaultNS="desktop">
+      <LocalisationProvider locale={locale} resources={resources}>
         <ThemeProvider>
           <RootView services={services} />
         </ThemeProvider>
-      </I18nextProvider>
+      </LocalisationProvider>
     </StrictMode>,
   );
 }
