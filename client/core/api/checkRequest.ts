@@ -1,0 +1,16 @@
+import type { z } from 'zod';
+import { TesselApiError } from './errors';
+
+/**
+ * Refuses a bad request record before it is sent: with the service's own code where a check
+ * names one (`empty_patch`, `bad_icon`), else `invalid_body`; the issues go along for forms.
+ */
+export function checkRequest(schema: z.ZodType, body: unknown): unknown {
+  const result = schema.safeParse(body);
+  if (result.success) return result.data;
+  const named = result.error.issues.find(
+    (issue) => issue.code === 'custom' && typeof issue.params?.code === 'string',
+  );
+  const code = named?.code === 'custom' ? String(named.params?.code) : 'invalid_body';
+  throw new TesselApiError(code, 0, result.error.issues);
+}
