@@ -20,7 +20,7 @@ User find_or_create_account(Database& db, const std::string& email, Millis now,
 std::optional<std::string> normalised_email(std::string_view raw) {
   static const std::regex kShape(R"(^[^\s@]+@[^\s@]+\.[^\s@]+$)");
   std::string email = to_lower(trim(raw));
-  if (utf16_length(email) > 254 || !std::regex_match(email, kShape)) return std::nullopt;
+  if (text_length(email) > 254 || !std::regex_match(email, kShape)) return std::nullopt;
   return email;
 }
 

@@ -4,8 +4,6 @@
 #include <wctype.h>
 
 #include <array>
-#include <cstdint>
-#include <vector>
 
 namespace tessel::service {
 namespace {
@@ -68,13 +66,12 @@ locale_t utf8_locale() {
 
 }  // namespace
 
-std::size_t utf16_length(std::string_view utf8) {
-  std::size_t units = 0;
+std::size_t text_length(std::string_view utf8) {
+  std::size_t code_points = 0;
   for (unsigned char byte : utf8) {
-    if ((byte & 0xC0) != 0x80) ++units;  // one per code point
-    if ((byte & 0xF8) == 0xF0) ++units;  // and a second for astral code points
+    if ((byte & 0xC0) != 0x80) ++code_points;  // every byte but a continuation starts one
   }
-  return units;
+  return code_points;
 }
 
 std::string trim(std::string_view utf8) {
@@ -100,7 +97,7 @@ std::optional<std::string> normalise_tag(std::string_view raw) {
   std::string tag = to_lower(trim(raw));
   std::size_t hashes = tag.find_first_not_of('#');
   tag = trim(hashes == std::string::npos ? std::string{} : tag.substr(hashes));
-  std::size_t length = utf16_length(tag);
+  std::size_t length = text_length(tag);
   if (length < 1 || length > 48) return std::nullopt;
   return tag;
 }

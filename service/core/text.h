@@ -7,8 +7,9 @@
 
 namespace tessel::service {
 
-// Length as the client's JavaScript counts it (UTF-16 code units), so limits agree on both sides.
-std::size_t utf16_length(std::string_view utf8);
+// Length in characters as the client's request checks count them (Unicode code points), so a
+// record the client lets through is never refused here for its length, nor the other way round.
+std::size_t text_length(std::string_view utf8);
 
 // Removes leading and trailing white space as JavaScript's String.prototype.trim does.
 std::string trim(std::string_view utf8);

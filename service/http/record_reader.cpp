@@ -66,7 +66,7 @@ std::optional<std::string> RecordReader::checked_text(std::string_view key,
   }
   std::string text =
       limits.trim ? trim(value.get_ref<const std::string&>()) : value.get<std::string>();
-  std::size_t length = utf16_length(text);
+  std::size_t length = text_length(text);
   if (length < limits.min || length > limits.max) {
     fail(key);
     return std::nullopt;

@@ -25,6 +25,9 @@ struct TextLimits {
   bool trim = false;
 };
 
+// The largest integer the client's numbers hold exactly: the bound of "an integer from 0".
+inline constexpr std::int64_t kMaxSafeInteger = 9007199254740991;
+
 // Turns one list item into its stored form, or refuses it with nothing.
 using ItemRule = std::function<std::optional<std::string>(std::string_view)>;
 std::optional<std::string> as_tag(std::string_view item);

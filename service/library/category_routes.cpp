@@ -25,7 +25,7 @@ Outcome<Category> read_category(const nlohmann::json& body, std::int64_t& positi
   auto name = record.required_text("name", kName);
   auto description = record.required_text("description", kDescription);
   if (!record.failed() && !record.has("position")) record.fail("position");
-  auto place = record.optional_integer("position", 0, 1000000);
+  auto place = record.optional_integer("position", 0, kMaxSafeInteger);
   if (!record.failed() && !record.has("autoArchive")) record.fail("autoArchive");
   auto auto_archive = record.optional_flag("autoArchive");
   if (record.failed()) return record.error();

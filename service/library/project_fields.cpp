@@ -12,14 +12,14 @@ const ApiError kBadIcon{400, "bad_icon"};
 
 std::optional<ApiError> check_icon(const std::string& icon) {
   static const std::regex kIconName("^[a-z0-9]+(-[a-z0-9]+)*$");
-  if (utf16_length(icon) > 64) return kBadIcon;
+  if (text_length(icon) > 64) return kBadIcon;
   for (std::string_view prefix : {"ph:", "lucide:"}) {
     if (icon.starts_with(prefix)) {
       if (std::regex_match(icon.substr(prefix.size()), kIconName)) return std::nullopt;
       return kBadIcon;
     }
   }
-  if (utf16_length(icon) > 16) return kBadIcon;
+  if (text_length(icon) > 16) return kBadIcon;
   return std::nullopt;
 }
 
@@ -47,7 +47,7 @@ Outcome<ProjectFields> read_project_fields(const nlohmann::json& body, bool crea
   // Too long for any form is a bad icon too; only a non-text or empty value is a bad body.
   fields.icon = record.nullable_text("icon", {.min = 1, .max = 1000000});
   fields.color = record.nullable_text("color", {.min = 1, .max = 64});
-  if (!creating) fields.position = record.optional_integer("position", 0, 1000000);
+  if (!creating) fields.position = record.optional_integer("position", 0, kMaxSafeInteger);
   if (record.failed()) return record.error();
   if (fields.icon && *fields.icon) {
     if (auto refused = check_icon(**fields.icon)) return *refused;

@@ -76,7 +76,7 @@ TEST_F(LimitsTest, EachLimitHoldsAndOnePastItIsRefused) {
        }},
       {"title counted as the client counts it", "PATCH", drop,
        [](bool past) {
-         return json{{"title", repeat("\xF0\x9F\x98\x80", past ? 251 : 250)}};
+         return json{{"title", repeat("\xF0\x9F\x98\x80", past ? 501 : 500)}};
        }},
       {"note", "PATCH", drop,
        [](bool past) {
@@ -155,6 +155,16 @@ TEST_F(LimitsTest, EachLimitHoldsAndOnePastItIsRefused) {
       {"project colour", "PATCH", "/api/tessel/projects/{project}",
        [](bool past) {
          return json{{"color", past ? "mauve" : "#A0B1C2"}};
+       }},
+      {"project position", "PATCH", "/api/tessel/projects/{project}",
+       [](bool past) {
+         return json{{"position", past ? json(9007199254740992ULL) : json(9007199254740991LL)}};
+       }},
+      {"category position", "PUT", "/api/tessel/categories",
+       [](bool past) {
+         json list = categories(1);
+         list[0]["position"] = past ? json(9007199254740992ULL) : json(9007199254740991LL);
+         return json{{"categories", list}};
        }},
       {"workspace name", "POST", "/api/tessel/workspaces",
        [](bool past) {
