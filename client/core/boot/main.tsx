@@ -2,6 +2,7 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { desktopBridge } from '../bridge/desktopBridge';
 import { createMemoryCache } from '../cache/cache';
+import { MenuCommandsProvider } from '../chrome/menu/MenuCommandsProvider';
 import { LocalisationProvider } from '../i18n/LocalisationProvider';
 import { loadCatalogues } from '../i18n/catalogues';
 import { startupLocale } from '../i18n/locale';
@@ -35,7 +36,9 @@ async function boot(): Promise<void> {
     <StrictMode>
       <LocalisationProvider locale={locale} resources={resources}>
         <ThemeProvider>
-          <RootView services={services} />
+          <MenuCommandsProvider webUrl={info.webUrl}>
+            <RootView services={services} />
+          </MenuCommandsProvider>
         </ThemeProvider>
       </LocalisationProvider>
     </StrictMode>,

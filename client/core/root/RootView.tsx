@@ -46,7 +46,7 @@ export function RootView({ services }: { services: Services }) {
   if (state.name === 'signed-in') {
     return (
       <div className="root" data-theme="notion">
-        <TitleBar />
+        <TitleBar shell={{ sidebarOpen: false }} />
       </div>
     );
   }
