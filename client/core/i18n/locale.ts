@@ -47,3 +47,9 @@ export function startupLocale(): Locale {
   const candidates = [...(stored ? [stored] : []), ...(navigator.languages ?? [])];
   return chooseLocale(candidates, SUPPORTED_LOCALES, DEFAULT_LOCALE);
 }
+
+/** The language only ever changes through a new start: store the choice, then reload. */
+export function setLanguage(locale: string): void {
+  storeLocale(locale);
+  window.location.reload();
+}

@@ -1,6 +1,6 @@
 import { desktopBridge } from '../bridge/desktopBridge';
 import type { AppInfo } from '../bridge/hostTypes';
-import { storeLocale } from '../i18n/locale';
+import { setLanguage } from '../i18n/locale';
 import { router, usePathname, useSearchParams } from '../routing/location';
 import type { ThemeStore } from '../theme/ThemeProvider';
 import { TesselLink } from './TesselLink';
@@ -24,10 +24,7 @@ export function createUiAdapter(info: AppInfo, theme: ThemeStore, authorisedFetc
     openExternal: (url) => {
       desktopBridge.openExternal(url).catch(() => undefined);
     },
-    setLanguage: (locale) => {
-      storeLocale(locale);
-      window.location.reload();
-    },
+    setLanguage,
     paths: {
       app: '/',
       index: '/',
