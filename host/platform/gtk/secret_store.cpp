@@ -29,11 +29,20 @@ const SecretSchema* schema() {
   return &kSchema;
 }
 
-// Wipes the secret's memory as it frees it.
-struct SecretFree {
-  void operator()(gchar* secret) const { secret_password_free(secret); }
+struct SecretValueUnref {
+  void operator()(SecretValue* value) const { secret_value_unref(value); }
 };
-using SecretPtr = std::unique_ptr<gchar, SecretFree>;
+using SecretValuePtr = std::unique_ptr<SecretValue, SecretValueUnref>;
+
+struct HashTableUnref {
+  void operator()(GHashTable* table) const { g_hash_table_unref(table); }
+};
+using Attributes = std::unique_ptr<GHashTable, HashTableUnref>;
+
+Attributes attributes(const std::string& service, const std::string& entry) {
+  return Attributes(secret_attributes_build(schema(), "service", service.c_str(), "entry",
+                                            entry.c_str(), nullptr));
+}
 
 struct MainContextUnref {
   void operator()(GMainContext* context) const { g_main_context_unref(context); }
@@ -111,32 +120,38 @@ class BoundedCall {
 
 }  // namespace
 
+// Secrets travel as values with a length, not as C strings, so that one holding a NUL character
+// comes back whole.
 std::variant<std::optional<std::string>, StoreError> SecretStore::read(const std::string& service,
                                                                        const std::string& entry) {
   BoundedCall call(answer_limit_);
-  secret_password_lookup(schema(), nullptr, BoundedCall::finished, call.data(), "service",
-                         service.c_str(), "entry", entry.c_str(), nullptr);
+  secret_service_lookup(nullptr, schema(), attributes(service, entry).get(), nullptr,
+                        BoundedCall::finished, call.data());
   GAsyncResult* result = call.wait();
   if (result == nullptr) return call.timed_out();
   GError* error = nullptr;
-  const SecretPtr secret(secret_password_lookup_finish(result, &error));
+  const SecretValuePtr value(secret_service_lookup_finish(nullptr, result, &error));
   if (error != nullptr) return store_error(error);
-  if (!secret) return std::optional<std::string>{};
-  return std::optional<std::string>{std::string(secret.get())};
+  if (!value) return std::optional<std::string>{};
+  gsize length = 0;
+  const gchar* secret = secret_value_get(value.get(), &length);
+  return std::optional<std::string>{std::string(secret, length)};
 }
 
 std::optional<StoreError> SecretStore::write(const std::string& service, const std::string& entry,
                                              const std::string& secret) {
   BoundedCall call(answer_limit_);
+  const SecretValuePtr value(
+      secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain"));
   // What the keyring's own manager shows for the item.
   const std::string label = service + " " + entry;
-  secret_password_store(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(), nullptr,
-                        BoundedCall::finished, call.data(), "service", service.c_str(), "entry",
-                        entry.c_str(), nullptr);
+  secret_service_store(nullptr, schema(), attributes(service, entry).get(),
+                       SECRET_COLLECTION_DEFAULT, label.c_str(), value.get(), nullptr,
+                       BoundedCall::finished, call.data());
   GAsyncResult* result = call.wait();
   if (result == nullptr) return call.timed_out();
   GError* error = nullptr;
-  secret_password_store_finish(result, &error);
+  secret_service_store_finish(nullptr, result, &error);
   if (error != nullptr) return store_error(error);
   return std::nullopt;
 }
@@ -144,13 +159,13 @@ std::optional<StoreError> SecretStore::write(const std::string& service, const s
 std::optional<StoreError> SecretStore::remove(const std::string& service,
                                               const std::string& entry) {
   BoundedCall call(answer_limit_);
-  secret_password_clear(schema(), nullptr, BoundedCall::finished, call.data(), "service",
-                        service.c_str(), "entry", entry.c_str(), nullptr);
+  secret_service_clear(nullptr, schema(), attributes(service, entry).get(), nullptr,
+                       BoundedCall::finished, call.data());
   GAsyncResult* result = call.wait();
   if (result == nullptr) return call.timed_out();
   // Clearing no item at all answers false without an error: the entry is gone either way.
   GError* error = nullptr;
-  secret_password_clear_finish(result, &error);
+  secret_service_clear_finish(nullptr, result, &error);
   if (error != nullptr) return store_error(error);
   return std::nullopt;
 }

@@ -120,6 +120,9 @@ read_back() {
   check "$1: accounts index" "ok $index_answer" "${answers[2]:-}"
 }
 read_back "a new process"
+run_probe $service "$(msg account_token_set '{"userId":"nul","token":"ab\u0000cd"}')" >/dev/null
+check "a token holding a NUL character comes back whole" 'ok "ab\u0000cd"' \
+  "$(run_probe $service "$(msg account_token_get '{"userId":"nul"}')")"
 
 # The items sit in the keyring under (service, entry) for any Secret Service client to see.
 check "the session item's attributes" "$token" \
@@ -141,9 +144,10 @@ check "the damaged index is reported once per read" 1 \
   "$(grep -c '^desktop_lib::vault: vault: the accounts index could not be read; starting it over$' "$work/log")"
 
 cleared=$(run_probe $service "$(msg session_clear)" "$(msg session_clear)" \
-  "$(msg account_token_clear '{"userId":"u-1_A"}')" "$(msg accounts_index_set '{"accounts":[]}')" \
+  "$(msg account_token_clear '{"userId":"u-1_A"}')" "$(msg account_token_clear '{"userId":"nul"}')" \
+  "$(msg accounts_index_set '{"accounts":[]}')" \
   "$(msg session_get)" "$(msg account_token_get '{"userId":"u-1_A"}')" "$(msg accounts_index_get)")
-check "clearing, twice, and reading back" "ok null ok null ok null ok null ok null ok null ok []" \
+check "clearing, twice, and reading back" "ok null ok null ok null ok null ok null ok null ok null ok []" \
   "$(tr '\n' ' ' <<<"$cleared" | sed 's/ $//')"
 check "no item of the service is left" "" \
   "$(secret-tool search --all service $service 2>/dev/null)"
