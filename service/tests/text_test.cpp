@@ -11,7 +11,7 @@ TEST(TextTest, LengthsTrimAndTags) {
   EXPECT_EQ(text_length("abc"), 3u);
   EXPECT_EQ(text_length("\xED\x95\x9C"), 1u);      // 한
   EXPECT_EQ(text_length("\xF0\x9F\x98\x80"), 1u);  // an emoji outside the basic plane
-  EXPECT_EQ(trim("\xC2\xA0 x y\t\n"), "x y");       // no-break space trims like JavaScript
+  EXPECT_EQ(trim("\xC2\xA0 x y\t\n"), "x y");      // no-break space trims like JavaScript
   EXPECT_EQ(normalise_tag("  ##Rust "), "rust");
   EXPECT_EQ(normalise_tag("\xC3\x89T\xC3\x89"), "\xC3\xA9t\xC3\xA9");  // ÉTÉ lower-cased
   EXPECT_EQ(normalise_tag("#"), std::nullopt);
