@@ -23,12 +23,16 @@ export function isIconReference(icon: string): boolean {
   return ICON_PREFIXES.some((prefix) => icon.startsWith(prefix));
 }
 
-/** 1 to 64 characters: a well-formed icon reference, or an emoji or text of at most 16. */
+/**
+ * 1 to 64 characters: a well-formed icon reference, or an emoji or text of at most 16. Characters
+ * are code points, as the request checks count them.
+ */
 export function isValidIcon(icon: string): boolean {
-  if (icon.length < 1 || icon.length > ICON_MAX_LENGTH) return false;
+  const length = Array.from(icon).length;
+  if (length < 1 || length > ICON_MAX_LENGTH) return false;
   const prefix = ICON_PREFIXES.find((candidate) => icon.startsWith(candidate));
   if (prefix) return ICON_NAME.test(icon.slice(prefix.length));
-  return icon.length <= ICON_TEXT_MAX_LENGTH;
+  return length <= ICON_TEXT_MAX_LENGTH;
 }
 
 /**
