@@ -1,16 +1,13 @@
 import { describe, expect, it, vi } from 'vitest';
+import { shippedI18n } from '../i18n/testing/catalogueFiles';
+import { refusalMessages } from './checkRequest';
+import { createServiceClient } from './serviceClient';
 import { AgentsApiError, ChatApiError, isErrorEnvelope, TesselApiError } from './errors';
 import { chatErrorText, errorMessage } from './errorMessages';
 
-// A catalogue fixture: a translator over a few keys, with i18next's default-value rule.
-const catalogue: Record<string, string> = {
-  'tessel:errors.network': "Can't reach the server. Check your connection.",
-  'tessel:errors.internal': 'Something broke on our side. Try again.',
-  'ai:errors.rateLimitExceeded': 'Too many requests. Please wait a moment.',
-  'ai:errors.generic': 'Something went wrong, please try again.',
-};
-const t = (key: string, options: Record<string, unknown> = {}) =>
-  catalogue[`${String(options.ns)}:${key}`] ?? (options.defaultValue as string | undefined) ?? key;
+// The shipped English catalogues, as the client shows them.
+const { t } = await shippedI18n('en');
+vi.restoreAllMocks();
 
 describe('errorMessage', () => {
   it.each([
@@ -66,5 +63,37 @@ describe('chatErrorText', () => {
     expect(isErrorEnvelope({ ...base, extra: 1 })).toBe(true);
     expect(isErrorEnvelope({ ...base, code: 5 })).toBe(false);
     expect(isErrorEnvelope({ message: 'm', timestamp: 't' })).toBe(false);
+  });
+});
+
+describe('in Korean', () => {
+  it('shows the Korean texts of codes and chat envelopes', async () => {
+    const ko = (await shippedI18n('ko')).t;
+    vi.restoreAllMocks();
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    expect(errorMessage(new TesselApiError('rate_limited', 429), ko)).toBe(
+      '요청이 너무 많아요. 잠시 후 다시 시도하세요.',
+    );
+    const envelope = { message: 'm', timestamp: 't', path: 'p', code: 'MODEL_NOT_AVAILABLE' };
+    expect(chatErrorText(new Error(JSON.stringify(envelope)), ko)).toBe(
+      '지금은 이 모델을 사용할 수 없어요.',
+    );
+    vi.restoreAllMocks();
+  });
+});
+
+describe('refusalMessages', () => {
+  it('tells a form why a record was refused before sending', async () => {
+    const service = createServiceClient('https://api.tessel.test/api/tessel', () => {
+      throw new Error('nothing is sent');
+    });
+    const refused: unknown = await service
+      .createCategory({ name: 'n'.repeat(65), autoArchive: 'yes' } as never)
+      .catch((error: unknown) => error);
+    expect(refused).toBeInstanceOf(TesselApiError);
+    expect(refusalMessages(refused as TesselApiError, t)).toEqual([
+      'Must contain at most 64 character(s)',
+      'autoArchive: expected true or false, but received text',
+    ]);
   });
 });
