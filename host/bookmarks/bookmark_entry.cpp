@@ -5,7 +5,9 @@
 namespace tessel::bookmarks {
 
 std::string entries_json(const std::vector<BookmarkEntry>& entries) {
-  auto answer = nlohmann::ordered_json::array();
+  // Written entry by entry: a document of every entry at once would cost several times the
+  // memory of the entries themselves.
+  std::string answer = "[";
   for (const auto& entry : entries) {
     nlohmann::ordered_json item;
     item["url"] = entry.url;
@@ -14,10 +16,11 @@ std::string entries_json(const std::vector<BookmarkEntry>& entries) {
     item["addedAt"] = entry.added_at ? nlohmann::ordered_json(*entry.added_at) : nullptr;
     item["browser"] = entry.browser;
     item["profile"] = entry.profile;
-    answer.push_back(std::move(item));
+    if (answer.size() > 1) answer += ',';
+    // A browser database may hold titles that are not UTF-8; they must not sink the whole answer.
+    answer += item.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   }
-  // A browser database may hold titles that are not UTF-8; they must not sink the whole answer.
-  return answer.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  return answer + "]";
 }
 
 }  // namespace tessel::bookmarks
