@@ -203,6 +203,7 @@ describe('the client service clients against the stand-in service', () => {
       ['icon text', 'createProject', [], 'POST', '/projects', (past) => ({ name: 'p', icon: '🧭'.repeat(past ? 17 : 16) }), 'bad_icon'],
       ['position', 'updateProject', [project.id], 'PATCH', `/projects/${project.id}`, (past) => ({ position: past ? 2 ** 53 : 2 ** 53 - 1 })],
       ['category list', 'saveCategories', [], 'PUT', '/categories', (past) => ({ categories: categories(past ? 51 : 50) })],
+      ['category slugs', 'saveCategories', [], 'PUT', '/categories', (past) => ({ categories: past ? [category, category] : categories(2) })],
       ['workspace name', 'createWorkspace', [], 'POST', '/workspaces', (past) => ({ name: 'w'.repeat(past ? 65 : 64) })],
     ];
     const base = api.apiBases(apiUrl).service;

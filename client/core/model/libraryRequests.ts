@@ -29,7 +29,8 @@ export const categoriesSchema = z.strictObject({
       }),
     )
     .min(1)
-    .max(MAX_CATEGORIES),
+    .max(MAX_CATEGORIES)
+    .refine((list) => new Set(list.map((category) => category.slug)).size === list.length),
 });
 
 /** POST /categories */

@@ -119,6 +119,12 @@ const limits: [string, z.ZodType, unknown, unknown][] = [
     { categories: words('c', 50).map(category) },
     { categories: words('c', 51).map(category) },
   ],
+  [
+    'category slugs distinct',
+    categoriesSchema,
+    { categories: [category('a'), category('b')] },
+    { categories: [category('a'), category('a')] },
+  ],
   ['categories not empty', categoriesSchema, { categories: [category('a')] }, { categories: [] }],
   [
     'category record complete',

@@ -2,7 +2,9 @@ import { describe, expect, it } from 'vitest';
 import type { Drop } from './drop';
 import { authorLabel, sourceLabel } from './labels';
 import { isValidIcon, projectLabel, storedProjectColor } from './projectRules';
+import { relatedDropKind } from './sources';
 import { normaliseTag, sameTag } from './tags';
+import { placeholderWorkspace } from './workspace';
 
 const t = (key: string, options: Record<string, unknown> = {}) =>
   key === 'library.platforms.x'
@@ -67,6 +69,23 @@ describe('project rules', () => {
     expect(projectLabel({ name: 'Trip', icon: '✈️' })).toBe('✈️ Trip');
     expect(projectLabel({ name: 'Trip', icon: 'ph:airplane' })).toBe('Trip');
     expect(projectLabel({ name: 'Trip', icon: null })).toBe('Trip');
+  });
+});
+
+describe('stand-ins', () => {
+  it('shows related drops of other kinds as links', () => {
+    expect(['note', 'post', ''].map(relatedDropKind)).toEqual(['note', 'link', 'link']);
+  });
+
+  it('makes a placeholder for a workspace known only by id', () => {
+    expect(placeholderWorkspace('w1')).toEqual({
+      id: 'w1',
+      name: '',
+      slug: 'w1',
+      logo: null,
+      personal: false,
+      role: 'member',
+    });
   });
 });
 
