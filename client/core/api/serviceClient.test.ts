@@ -135,6 +135,7 @@ describe('serviceClient requests', () => {
       [service.createProject({ name: 'P', icon: 'ph:Airplane' }), 'bad_icon'],
       [service.updateDrop(DROP, { title: 't'.repeat(501) }), 'invalid_body'],
       [service.updateDrop(DROP, { colour: 'red' } as never), 'invalid_body'],
+      [(service.markInboxRead as () => Promise<void>)(), 'invalid_body'],
     ];
     for (const [promise, code] of cases) {
       const error = await failure(promise);

@@ -18,7 +18,7 @@ export function buildRequest(transport: Transport, plan: RequestPlan): [string, 
   if (plan.raw) {
     headers.set('content-type', plan.raw.type);
     init.body = plan.raw.data;
-  } else if (plan.json !== undefined) {
+  } else if (plan.schema || plan.json !== undefined) {
     const body = plan.schema ? checkRequest(plan.schema, plan.json) : plan.json;
     headers.set('content-type', 'application/json');
     init.body = JSON.stringify(body);
