@@ -191,11 +191,11 @@ class PlacesDatabase {
 // A Chromium Bookmarks document of `count` bookmarks spread over the three roots and nested
 // folders, with addresses, titles and dates as a browser writes them.
 inline nlohmann::json generated_chromium_bookmarks(std::size_t count, unsigned seed) {
-  std::mt19937 random(seed);
+  std::mt19937 generator(seed);
   std::int64_t next_id = 4;
   const auto item = [&](const std::string& type, const std::string& name) {
     return nlohmann::json{
-        {"date_added", std::to_string(13'300'000'000'000'000 + random() % 1000000000000)},
+        {"date_added", std::to_string(13'300'000'000'000'000 + generator() % 1000000000000)},
         {"date_last_used", "0"},
         {"guid", "00000000-0000-4000-8000-" + std::to_string(100000000000 + next_id)},
         {"id", std::to_string(next_id++)},
@@ -214,7 +214,7 @@ inline nlohmann::json generated_chromium_bookmarks(std::size_t count, unsigned s
   const char* root_names[] = {"bookmark_bar", "other", "synced"};
   for (std::size_t made = 0; made < count;) {
     // A folder two levels deep of 50 bookmarks, as people file them.
-    auto& top = roots[root_names[random() % 3]]["children"];
+    auto& top = roots[root_names[generator() % 3]]["children"];
     auto outer = root("Topic " + std::to_string(made / 50));
     auto inner = root("Subtopic " + std::to_string(made / 50));
     for (int i = 0; i < 50 && made < count; ++i, ++made) {
