@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stop_token>
 #include <string>
 #include <variant>
 
@@ -18,7 +19,10 @@ struct HttpError {
 class HttpClient {
  public:
   virtual ~HttpClient() = default;
-  virtual std::variant<HttpResponse, HttpError> get(const std::string& url) = 0;
+  // A stop request ends the transfer early with an error, so that quitting never waits for a
+  // download.
+  virtual std::variant<HttpResponse, HttpError> get(const std::string& url,
+                                                    std::stop_token stop) = 0;
 };
 
 }  // namespace tessel::platform

@@ -17,6 +17,7 @@
 #include "startup/main_window.h"
 #include "startup/navigation_policy.h"
 #include "startup/window_commands.h"
+#include "update/update_commands.h"
 #include "vault/vault_commands.h"
 
 namespace tessel::startup {
@@ -31,7 +32,13 @@ struct StartupStopped {
   std::string message;
 };
 
-config::Origins validated_origins(const BuildIdentity& identity, const HostOptions& options) {
+// The compiled-in configuration, with its origins validated.
+struct Configuration {
+  config::DesktopConfig document;
+  config::Origins origins;
+};
+
+Configuration read_configuration(const BuildIdentity& identity, const HostOptions& options) {
   auto parsed = config::parse_config(identity.config_json);
   if (!parsed) throw StartupStopped{parsed.error()};
   auto configuration = std::move(parsed).value();
@@ -39,7 +46,7 @@ config::Origins validated_origins(const BuildIdentity& identity, const HostOptio
   if (options.web_url) configuration.web_url = *options.web_url;
   auto origins = config::validate_origins(configuration);
   if (!origins) throw StartupStopped{origins.error()};
-  return *origins;
+  return {std::move(configuration), *origins};
 }
 
 }  // namespace
@@ -51,13 +58,14 @@ Host::Host(platform::Platform& platform, const BuildIdentity& identity,
 Host::~Host() = default;
 
 int Host::run(const platform::Arguments& args) {
-  config::Origins origins;
+  Configuration configuration;
   try {
-    origins = validated_origins(identity_, options_);
+    configuration = read_configuration(identity_, options_);
   } catch (const StartupStopped& stopped) {
     std::cerr << stopped.message << "\n";
     return 1;
   }
+  const auto& origins = configuration.origins;
   state_.app_info = {std::string(identity_.version), origins.api, origins.web, false};
   smoke_ = platform_.system().env("DESKTOP_SMOKE") == "1";
 
@@ -72,8 +80,12 @@ int Host::run(const platform::Arguments& args) {
     return 0;
   }
   register_services(args);
+  create_updater(configuration.document);
   register_commands();
-  return platform_.application().run([this] { setup(); });
+  const int status = platform_.application().run([this] { setup(); });
+  // However the loop ended, a pending update is installed on the way out, without a restart.
+  updater_->install_at_exit();
+  return status;
 }
 
 void Host::register_services(const platform::Arguments& args) {
@@ -87,10 +99,29 @@ void Host::register_services(const platform::Arguments& args) {
                                kLogFilesKept);
 }
 
+void Host::create_updater(const config::DesktopConfig& configuration) {
+  update::UpdaterServices services{
+      .http = platform_.http(),
+      .installer = platform_.installer(),
+      .dialogs = platform_.dialogs(),
+      .main_thread = platform_.main_thread(),
+      .log = platform_.log(),
+      .clock = options_.update_clock != nullptr ? *options_.update_clock : steady_clock_,
+      .text = [this](std::string_view key,
+                     const text::Placeholders& values) { return texts_->text(key, values); },
+      .announce = [this](const std::string& version) { return emit("update-ready", version); },
+      .exit_application = [this] { quit(); },
+  };
+  updater_ = std::make_unique<update::Updater>(update::configured_source(configuration),
+                                               std::string(identity_.version), state_.pending,
+                                               std::move(services));
+}
+
 void Host::register_commands() {
   register_window_commands(dispatcher_, state_.app_info, [this] { return window_; });
   deep_link::register_deep_link_commands(dispatcher_, state_.deep_links);
   shell::register_shell_commands(dispatcher_, platform_.opener(), platform_.log());
+  update::register_update_commands(dispatcher_, *updater_);
   bookmarks::register_bookmarks_commands(dispatcher_, platform_.system(), platform_.log());
   vault::register_vault_commands(dispatcher_, platform_.credentials(), platform_.log(),
                                  state_.vault_service);
@@ -115,11 +146,13 @@ void Host::setup() {
   texts_.emplace(text::choose_language(platform_.system().preferred_languages()));
   create_main_window();
 
-  tray_installed_ = shell::install_tray(platform_.tray(), app_icon(), *texts_,
-                                        {[this] { bring_forward(); }, [] {}, [this] { quit(); }},
-                                        platform_.log());
+  tray_installed_ = shell::install_tray(
+      platform_.tray(), app_icon(), *texts_,
+      {[this] { bring_forward(); }, [this] { updater_->request_check(); }, [this] { quit(); }},
+      platform_.log());
   shortcut::start_global_shortcut(platform_.shortcut(), [this] { bring_forward(); },
                                   platform_.log());
+  updater_->start_periodic_checks();
 }
 
 void Host::create_main_window() {

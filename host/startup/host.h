@@ -8,10 +8,13 @@
 
 #include "assets/asset_server.h"
 #include "commands/dispatcher.h"
+#include "config/desktop_config.h"
 #include "platform/platform.h"
 #include "startup/build_identity.h"
 #include "startup/host_state.h"
 #include "text/native_texts.h"
+#include "update/clock.h"
+#include "update/updater.h"
 
 namespace tessel::startup {
 
@@ -22,6 +25,8 @@ struct HostOptions {
   std::optional<std::string> web_url;
   // Further origins the client's pages are served from, besides the asset scheme's.
   std::vector<std::string> extra_app_origins;
+  // The periodic update checker's time; none for real time.
+  update::Clock* update_clock = nullptr;
 };
 
 // The desktop host: start-up in its fixed order, the main window and everything hanging off it.
@@ -38,6 +43,8 @@ class Host {
   const commands::Dispatcher& dispatcher() const { return dispatcher_; }
   platform::Window* main_window() { return window_; }
   bool tray_installed() const { return tray_installed_; }
+  // Exists once start-up has read the configuration.
+  update::Updater* updater() { return updater_.get(); }
 
   // Shows, un-minimises and focuses the main window.
   void bring_forward();
@@ -46,6 +53,7 @@ class Host {
 
  private:
   void register_services(const platform::Arguments& args);
+  void create_updater(const config::DesktopConfig& configuration);
   void register_commands();
   void setup();
   void create_main_window();
@@ -58,6 +66,9 @@ class Host {
   std::span<const assets::EmbeddedAsset> assets_;
   HostOptions options_;
   HostState state_;
+  update::SteadyClock steady_clock_;
+  // After the state it uses, so that its threads stop first.
+  std::unique_ptr<update::Updater> updater_;
   commands::Dispatcher dispatcher_;
   std::optional<text::NativeTexts> texts_;
   std::unique_ptr<assets::AssetServer> asset_server_;

@@ -2,8 +2,8 @@
 
 #include <mutex>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace tessel::update {
 

@@ -237,7 +237,7 @@ std::optional<std::string> FakeSystemInfo::env(const std::string& name) {
   return found->second;
 }
 
-std::variant<HttpResponse, HttpError> FakeHttpClient::get(const std::string& url) {
+std::variant<HttpResponse, HttpError> FakeHttpClient::get(const std::string& url, std::stop_token) {
   std::lock_guard lock(mutex_);
   requested_.push_back(url);
   const auto found = answers_.find(url);

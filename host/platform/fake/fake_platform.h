@@ -263,7 +263,7 @@ class FakeAutostart final : public Autostart {
 // Routes requests to canned answers by URL.
 class FakeHttpClient final : public HttpClient {
  public:
-  std::variant<HttpResponse, HttpError> get(const std::string& url) override;
+  std::variant<HttpResponse, HttpError> get(const std::string& url, std::stop_token) override;
   void answer(const std::string& url, std::variant<HttpResponse, HttpError> response);
   std::vector<std::string> requested();
 
@@ -275,11 +275,13 @@ class FakeHttpClient final : public HttpClient {
 
 class FakeInstaller final : public Installer {
  public:
+  UpdateTarget target() const override { return update_target; }
   std::optional<std::string> install(const std::string& bytes, bool restart) override;
   struct Install {
     std::string bytes;
     bool restart;
   };
+  UpdateTarget update_target{"linux", "x86_64", "executable"};
   std::vector<Install> installs;
   std::optional<std::string> failure;
 };

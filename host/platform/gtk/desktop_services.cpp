@@ -1,16 +1,9 @@
 #include "platform/gtk/desktop_services.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 
-#include <curl/curl.h>
 #include <gtk/gtk.h>
 
 #include "platform/gtk/gobject_ptr.h"
@@ -113,71 +106,6 @@ std::string LinuxSystemInfo::executable_path() {
   std::error_code error;
   auto path = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::string() : path.string();
-}
-
-CurlHttpClient::CurlHttpClient() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-CurlHttpClient::~CurlHttpClient() { curl_global_cleanup(); }
-
-std::variant<HttpResponse, HttpError> CurlHttpClient::get(const std::string& url) {
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
-  if (!curl) return HttpError{"cannot start an HTTP request"};
-  HttpResponse response;
-  curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, 30L);
-  curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_TIME, 60L);
-  curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl.get(), CURLOPT_USERAGENT, "Tessel desktop");
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &response.body);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION,
-                   +[](char* data, size_t size, size_t count, void* body) -> size_t {
-                     static_cast<std::string*>(body)->append(data, size * count);
-                     return size * count;
-                   });
-  const auto code = curl_easy_perform(curl.get());
-  if (code != CURLE_OK) return HttpError{curl_easy_strerror(code)};
-  curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &response.status);
-  return response;
-}
-
-ExecutableInstaller::ExecutableInstaller(std::string executable_path)
-    : executable_path_(std::move(executable_path)) {}
-
-std::optional<std::string> ExecutableInstaller::install(const std::string& bytes, bool restart) {
-  namespace fs = std::filesystem;
-  if (executable_path_.empty()) return "the running program's path is unknown";
-  const auto staged = executable_path_ + ".update";
-  {
-    std::ofstream file(staged, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.flush();
-    if (!file) return "cannot write " + staged + ": " + std::strerror(errno);
-  }
-  std::error_code error;
-  fs::permissions(staged,
-                  fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                      fs::perms::others_read | fs::perms::others_exec,
-                  error);
-  if (!error) fs::rename(staged, executable_path_, error);
-  if (error) {
-    fs::remove(staged);
-    return "cannot install " + executable_path_ + ": " + error.message();
-  }
-  if (restart) {
-    // The new copy must not find this one still running, or it would hand over and step aside:
-    // a child waits for this process to end, then starts the new version.
-    const pid_t parent = getpid();
-    if (fork() == 0) {
-      setsid();
-      while (getppid() == parent) usleep(50'000);
-      execl(executable_path_.c_str(), executable_path_.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  return std::nullopt;
 }
 
 }  // namespace tessel::platform::gtk

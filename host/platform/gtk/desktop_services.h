@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/desktop_integration.h"
-#include "platform/http_client.h"
-#include "platform/installer.h"
+#include "platform/posix/curl_http_client.h"
+#include "platform/posix/executable_installer.h"
 
 namespace tessel::platform::gtk {
 
@@ -37,23 +37,8 @@ class XdgAutostart final : public Autostart {
   void register_defaults(const std::string&) override {}
 };
 
-// libcurl with the system's certificate store; redirects followed.
-class CurlHttpClient final : public HttpClient {
- public:
-  CurlHttpClient();
-  ~CurlHttpClient() override;
-  std::variant<HttpResponse, HttpError> get(const std::string& url) override;
-};
-
-// The downloaded artifact is the new executable: written beside the running one and swapped in
-// with an atomic rename, then started again when asked.
-class ExecutableInstaller final : public Installer {
- public:
-  explicit ExecutableInstaller(std::string executable_path);
-  std::optional<std::string> install(const std::string& bytes, bool restart) override;
-
- private:
-  std::string executable_path_;
-};
+// Networking and installing need no window system; they live apart so that tests use them too.
+using posix::CurlHttpClient;
+using posix::ExecutableInstaller;
 
 }  // namespace tessel::platform::gtk
