@@ -29,6 +29,7 @@ async function boot(): Promise<void> {
     openExternal,
     onDeepLink: desktopBridge.onDeepLink,
     restoreSession: async () => null,
+    redeemSignIn: () => undefined,
   };
   const mount = document.getElementById('root');
   if (!mount) throw new Error('the entry page has no #root');

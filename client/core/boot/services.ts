@@ -10,4 +10,6 @@ export interface Services {
   onDeepLink: (handler: (url: string) => void) => () => void;
   /** The signed-in user of the stored session, or null. */
   restoreSession: () => Promise<RootUser | null>;
+  /** Completes a browser sign-in with the one-time token of a sign-in link. */
+  redeemSignIn: (token: string) => void;
 }

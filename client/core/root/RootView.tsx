@@ -1,6 +1,7 @@
 import { useEffect, useState } from 'react';
 import { TitleBar } from '../chrome/TitleBar';
 import { SignInScreen } from '../signin/SignInScreen';
+import { signInLinkToken } from '../signin/signInLink';
 import { useTheme } from '../theme/ThemeProvider';
 import type { Services } from '../boot/services';
 import type { RootState } from './rootState';
@@ -35,6 +36,15 @@ export function RootView({ services }: { services: Services }) {
       active = false;
     };
   }, [services]);
+
+  useEffect(
+    () =>
+      services.onDeepLink((link) => {
+        const token = signInLinkToken(link);
+        if (token !== null) services.redeemSignIn(token);
+      }),
+    [services],
+  );
 
   if (state.name === 'starting') {
     return (

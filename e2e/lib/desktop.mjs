@@ -1,0 +1,201 @@
+import { spawn } from 'node:child_process';
+import { mkdirSync, readFileSync, existsSync } from 'node:fs';
+import { join } from 'node:path';
+import { artifactsDir } from './paths.mjs';
+import { freePort, startProcess, tempDir } from './processes.mjs';
+
+function waitForLine(child, pattern, timeoutMs = 10000) {
+  return new Promise((resolve, reject) => {
+    let text = '';
+    const timer = setTimeout(() => reject(new Error(`timed out waiting for ${pattern}: ${text}`)), timeoutMs);
+    child.stdout.on('data', (chunk) => {
+      text += chunk.toString();
+      const match = text.match(pattern);
+      if (match) {
+        clearTimeout(timer);
+        resolve(match);
+      }
+    });
+  });
+}
+
+function stop(child) {
+  if (!child || child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+  const exited = new Promise((resolve) => child.once('exit', resolve));
+  child.kill('SIGTERM');
+  const timer = setTimeout(() => child.kill('SIGKILL'), 3000);
+  return exited.finally(() => clearTimeout(timer));
+}
+
+/**
+ * A private desktop for one test: its own X server, session bus, home folders and, on request,
+ * an unlocked keyring, a window manager and a system tray. Nothing of the user's is touched and
+ * nothing can wait for D-Bus autolaunch.
+ */
+export async function startDesktop({ bus = true, keyring = false, windowManager = false, tray = false } = {}) {
+  const home = tempDir('tessel-desktop-');
+  const dirs = Object.fromEntries(
+    ['data', 'config', 'cache', 'runtime'].map((name) => {
+      const path = join(home.path, name);
+      mkdirSync(path, { recursive: true, mode: 0o700 });
+      return [name, path];
+    }),
+  );
+  const children = [];
+  const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1400x900x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  children.push(xvfb);
+  const [, display] = await waitForLine(xvfb, /^(\d+)\s*$/m);
+  const env = {
+    DISPLAY: `:${display}`,
+    HOME: home.path,
+    XDG_DATA_HOME: dirs.data,
+    XDG_CONFIG_HOME: dirs.config,
+    XDG_CACHE_HOME: dirs.cache,
+    XDG_RUNTIME_DIR: dirs.runtime,
+    DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(home.path, 'no-bus')}`,
+    NO_AT_BRIDGE: '1',
+    GTK_A11Y: 'none',
+  };
+  const spawnIn = (command, args, extra = {}) => {
+    const child = spawn(command, args, { env: { ...process.env, ...env, ...extra }, stdio: ['pipe', 'pipe', 'pipe'] });
+    children.push(child);
+    return child;
+  };
+  if (bus) {
+    const daemon = spawnIn('dbus-daemon', ['--session', '--nofork', '--nopidfile', '--print-address=1']);
+    const [address] = await waitForLine(daemon, /unix:[^\n]+/);
+    env.DBUS_SESSION_BUS_ADDRESS = address.trim();
+  }
+  if (keyring) {
+    const daemon = spawnIn('gnome-keyring-daemon', ['--foreground', '--unlock', '--components=secrets']);
+    daemon.stdin.end('test-password');
+    await waitForLine(daemon, /GNOME_KEYRING_CONTROL=|SSH_AUTH_SOCK=/, 10000).catch(() => undefined);
+    await waitForBusName(env, 'org.freedesktop.secrets');
+  }
+  if (windowManager) {
+    spawnIn('openbox', ['--sm-disable']);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+  }
+  if (tray) {
+    spawnIn('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'pixel', '--width', '120']);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+  }
+  return {
+    env,
+    home: home.path,
+    dirs,
+    /** The app's log file for an application identifier. */
+    log(identifier) {
+      const file = join(dirs.data, identifier, 'logs', 'desktop.log');
+      return existsSync(file) ? readFileSync(file, 'utf8') : '';
+    },
+    run(command, args = [], extra = {}) {
+      return startProcess(command, args, { env: { ...env, ...extra } });
+    },
+    async screenshot(name) {
+      mkdirSync(artifactsDir, { recursive: true });
+      const path = join(artifactsDir, `${name}.png`);
+      const child = spawn('import', ['-window', 'root', path], { env: { ...process.env, ...env } });
+      await new Promise((resolve) => child.once('exit', resolve));
+      return path;
+    },
+    async stop() {
+      for (const child of children.reverse()) await stop(child);
+      home.remove();
+    },
+  };
+}
+
+async function waitForBusName(env, name, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    const found = await new Promise((resolve) => {
+      const child = spawn(
+        'dbus-send',
+        ['--session', '--print-reply', '--dest=org.freedesktop.DBus', '/org/freedesktop/DBus',
+          'org.freedesktop.DBus.NameHasOwner', `string:${name}`],
+        { env: { ...process.env, ...env } },
+      );
+      let out = '';
+      child.stdout.on('data', (chunk) => (out += chunk));
+      child.once('exit', () => resolve(/boolean true/.test(out)));
+    });
+    if (found) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`${name} never appeared on the session bus`);
+}
+
+/**
+ * The real app under WebKitWebDriver: the driver starts it with automation allowed, and the
+ * test runs scripts in its real web view (window.tesselHost is the real bridge there).
+ */
+export async function driveApp(desktop, binary, { env = {} } = {}) {
+  const port = await freePort();
+  const driver = await startProcess('WebKitWebDriver', [`--port=${port}`], {
+    env: { ...desktop.env, TESSEL_AUTOMATION: '1', ...env },
+  });
+  const base = `http://127.0.0.1:${port}`;
+  await waitForHttp(`${base}/status`);
+  const request = async (method, path, body) => {
+    const response = await fetch(base + path, {
+      method,
+      headers: { 'content-type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const answer = await response.json();
+    if (answer.value && answer.value.error) throw new Error(`${answer.value.error}: ${answer.value.message}`);
+    return answer.value;
+  };
+  const session = await request('POST', '/session', {
+    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: [] } } },
+  });
+  const id = session.sessionId;
+  const app = {
+    /** Runs `script` (a function body) in the page and answers its return value. */
+    execute: (script, args = []) => request('POST', `/session/${id}/execute/sync`, { script, args }),
+    /** Runs an async function body; its promise's value is the answer. */
+    executeAsync: (script, args = []) =>
+      request('POST', `/session/${id}/execute/async`, {
+        script: `const done = arguments[arguments.length - 1]; (async () => { ${script} })().then(done, (e) => done({ __error: String(e) }));`,
+        args,
+      }),
+    /** Runs a host command through the real bridge of the page. */
+    async invoke(command, commandArgs = {}) {
+      return app.executeAsync(
+        `try { return { ok: await window.tesselHost.invoke(arguments[0], arguments[1]) }; } catch (error) { return { error }; }`,
+        [command, commandArgs],
+      );
+    },
+    url: () => request('GET', `/session/${id}/url`),
+    async waitFor(script, timeoutMs = 10000) {
+      const deadline = Date.now() + timeoutMs;
+      while (Date.now() < deadline) {
+        if (await app.execute(script).catch(() => false)) return;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      throw new Error(`timed out waiting for: ${script}`);
+    },
+    async close() {
+      await request('DELETE', `/session/${id}`).catch(() => undefined);
+      await driver.stop();
+    },
+  };
+  return app;
+}
+
+async function waitForHttp(url, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    try {
+      const response = await fetch(url);
+      if (response.ok) return;
+    } catch {
+      // not listening yet
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`${url} did not answer`);
+}
