@@ -11,7 +11,10 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -143,6 +146,42 @@ class RecordingReporter final : public benchmark::ConsoleReporter {
   std::map<std::string, double> milliseconds;
 };
 
+struct Timing {
+  double wall_ms;
+  double cpu_ms;
+};
+
+template <typename Work>
+Timing time_once(Work&& work) {
+  const auto wall_start = std::chrono::steady_clock::now();
+  const auto cpu_start = std::clock();
+  benchmark::DoNotOptimize(work());
+  return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall_start)
+              .count(),
+          1000.0 * static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC};
+}
+
+double median(std::vector<double> values) {
+  std::ranges::sort(values);
+  return values[values.size() / 2];
+}
+
+// The floor and the reader in alternation, so that the load of a shared machine falls on both
+// alike; answers the medians of each.
+std::pair<Timing, Timing> paired_rounds(int rounds) {
+  std::vector<double> floor_wall, floor_cpu, reader_wall, reader_cpu;
+  for (int round = 0; round < rounds; ++round) {
+    const auto floor = time_once([] { return floor_work(bench_home().home); });
+    const auto reader =
+        time_once([] { return read_all(bench_home().home, bench_home().temp_root); });
+    floor_wall.push_back(floor.wall_ms);
+    floor_cpu.push_back(floor.cpu_ms);
+    reader_wall.push_back(reader.wall_ms);
+    reader_cpu.push_back(reader.cpu_ms);
+  }
+  return {{median(floor_wall), median(floor_cpu)}, {median(reader_wall), median(reader_cpu)}};
+}
+
 long peak_kib_of(const std::string& mode, const fs::path& home) {
   const auto command = fs::read_symlink("/proc/self/exe").string() + " --peak-memory " + mode +
                        " '" + home.string() + "'";
@@ -180,6 +219,7 @@ int main(int argc, char** argv) {
   const auto floor = reporter.milliseconds["BM_BookmarksFloor"];
   const auto read = reporter.milliseconds["BM_BookmarksRead"];
   const auto answer = reporter.milliseconds["BM_BookmarksReadAndAnswer"];
+  const auto [paired_floor, paired_reader] = paired_rounds(15);
   std::map<std::string, long> peak;
   for (const auto* mode : {"idle", "floor", "reader", "answer"})
     peak[mode] = peak_kib_of(mode, home);
@@ -192,8 +232,15 @@ int main(int argc, char** argv) {
   std::printf("  %-28s %9.1f %14.1f\n", "reader", read, peak["reader"] / 1024.0);
   std::printf("  %-28s %9.1f %14.1f\n", "reader and JSON answer", answer, peak["answer"] / 1024.0);
   std::printf("  %-28s %9s %14.1f\n", "program alone", "", peak["idle"] / 1024.0);
-  std::printf("  reader / floor: time %.2fx, memory above the program %.2fx (goal: time <= 1.5x)\n",
-              read / floor,
-              static_cast<double>(peak["reader"] - peak["idle"]) / (peak["floor"] - peak["idle"]));
+  std::printf(
+      "  15 rounds of floor then reader, medians: floor %.1f ms (%.1f ms CPU), reader %.1f ms "
+      "(%.1f ms CPU)\n",
+      paired_floor.wall_ms, paired_floor.cpu_ms, paired_reader.wall_ms, paired_reader.cpu_ms);
+  std::printf(
+      "  reader / floor: time %.2fx (paired rounds: %.2fx, CPU %.2fx), memory above the "
+      "program %.2fx; goal: time <= 1.5x\n",
+      read / floor, paired_reader.wall_ms / paired_floor.wall_ms,
+      paired_reader.cpu_ms / paired_floor.cpu_ms,
+      static_cast<double>(peak["reader"] - peak["idle"]) / (peak["floor"] - peak["idle"]));
   return 0;
 }
