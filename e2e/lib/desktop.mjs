@@ -146,7 +146,7 @@ export async function driveApp(desktop, binary, { env = {} } = {}) {
       body: body === undefined ? undefined : JSON.stringify(body),
     });
     const answer = await response.json();
-    if (answer.value && answer.value.error) throw new Error(`${answer.value.error}: ${answer.value.message}`);
+    if (!response.ok) throw new Error(`${answer.value?.error}: ${answer.value?.message}`);
     return answer.value;
   };
   const session = await request('POST', '/session', {

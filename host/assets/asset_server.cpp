@@ -22,6 +22,8 @@ const EmbeddedAsset* AssetServer::find_exact(std::string_view path) const {
 const EmbeddedAsset* AssetServer::resolve(std::string_view path) const {
   path = path.substr(0, path.find_first_of("?#"));
   while (path.starts_with('/')) path.remove_prefix(1);
+  // A folder written with its trailing slash is the same folder.
+  while (path.ends_with('/')) path.remove_suffix(1);
   if (path.empty()) return find_exact("index.html");
   const std::string base(path);
   for (const auto& candidate : {base, base + ".html", base + "/index.html"}) {

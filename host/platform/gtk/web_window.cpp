@@ -96,8 +96,16 @@ void WebWindow::build_web_view(const WindowSpec& spec) {
   g_signal_connect(content_.get(), ("script-message-with-reply-received::" + handler).c_str(),
                    G_CALLBACK(&WebWindow::on_script_message), this);
 
+  // Test rigs drive the real window through WebKitWebDriver; nothing else may remote-control it.
+  const bool automation = env_flag("TESSEL_AUTOMATION");
+  if (automation) {
+    webkit_web_context_set_automation_allowed(context_.get(), TRUE);
+    g_signal_connect(context_.get(), "automation-started",
+                     G_CALLBACK(&WebWindow::on_automation_started), this);
+  }
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
-                                       "user-content-manager", content_.get(), nullptr));
+                                       "user-content-manager", content_.get(),
+                                       "is-controlled-by-automation", automation, nullptr));
   auto* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_enable_write_console_messages_to_stdout(settings,
                                                               env_flag("TESSEL_WEB_CONSOLE"));
@@ -228,6 +236,25 @@ gboolean WebWindow::on_script_message(WebKitUserContentManager*, JSCValue* value
                                     });
                                   });
   return TRUE;
+}
+
+void WebWindow::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session,
+                                      gpointer self) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, "Tessel");
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view",
+                   G_CALLBACK(+[](WebKitAutomationSession*, gpointer window) -> WebKitWebView* {
+                     return static_cast<WebWindow*>(window)->view_;
+                   }),
+                   self);
+  // Ending the session closes the view; for the app that means quitting.
+  g_signal_connect(static_cast<WebWindow*>(self)->view_, "close",
+                   G_CALLBACK(+[](WebKitWebView*, gpointer) {
+                     if (auto* app = g_application_get_default()) g_application_quit(app);
+                   }),
+                   nullptr);
 }
 
 gboolean WebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
