@@ -32,7 +32,7 @@ interface Props {
 /**
  * The window's own title bar, 40 px high and a drag region throughout: the application menu
  * and the shell's buttons at the start, the shell's centre piece, then the update button and
- * the window buttons at the end.
+ * the window buttons at the end. Before sign-in it holds only the last two.
  */
 export function TitleBar({ shell, start, centre, end }: Props) {
   const { t } = useTranslation('desktop');
@@ -41,7 +41,7 @@ export function TitleBar({ shell, start, centre, end }: Props) {
   return (
     <header className="title-bar" aria-label={t('titleBar.label')} onMouseDown={startDrag}>
       <div className="title-bar__start">
-        {windows && !shell?.sidebarOpen && <AppMenu />}
+        {windows && shell && !shell.sidebarOpen && <AppMenu />}
         {shell && !shell.sidebarOpen && <OpenSidebarButton />}
         {shell && <HistoryButtons />}
         {start}

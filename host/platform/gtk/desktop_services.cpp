@@ -46,7 +46,8 @@ void show_dialog(GtkWidget* dialog, std::function<void(int)> done) {
 void GtkDialogs::message(const std::string& title, const std::string& text,
                          std::function<void()> done) {
   GtkWidget* dialog = new_dialog(title, text);
-  gtk_dialog_add_button(GTK_DIALOG(dialog), "OK", GTK_RESPONSE_OK);
+  // GTK's own translation of its OK button follows the desktop's language.
+  gtk_dialog_add_button(GTK_DIALOG(dialog), g_dgettext("gtk30", "_OK"), GTK_RESPONSE_OK);
   show_dialog(dialog, [done = std::move(done)](int) { done(); });
 }
 
