@@ -1,5 +1,6 @@
 import type { SessionUser } from '../model/people';
 import type { Workspace } from '../model/workspace';
+import type { JoinableWorkspace } from './joinableWorkspace';
 
 /** One signed-in account as the account switcher shows it. */
 export interface AccountEntry {
@@ -9,7 +10,7 @@ export interface AccountEntry {
   workspaces: Workspace[];
   activeWorkspaceId: string | null;
   /** Workspaces this account could join. */
-  joinable: Workspace[];
+  joinable: JoinableWorkspace[];
 }
 
 export type TeamIntent = 'new' | 'join';

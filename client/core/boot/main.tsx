@@ -1,5 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { createAccountVault } from '../accounts/accountVault';
 import { desktopBridge } from '../bridge/desktopBridge';
 import { createMemoryCache } from '../cache/cache';
 import { MenuCommandsProvider } from '../chrome/menu/MenuCommandsProvider';
@@ -7,6 +8,7 @@ import { LocalisationProvider } from '../i18n/LocalisationProvider';
 import { loadCatalogues } from '../i18n/catalogues';
 import { startupLocale } from '../i18n/locale';
 import { RootView } from '../root/RootView';
+import { createAuthClient } from '../signin/authClient';
 import { ThemeProvider } from '../theme/ThemeProvider';
 import { installLinkGuards } from './linkGuards';
 import type { Services } from './services';
@@ -25,11 +27,11 @@ async function boot(): Promise<void> {
   const resources = await loadCatalogues(locale);
   const services: Services = {
     info,
+    auth: createAuthClient(info.apiUrl),
     cache: createMemoryCache(),
+    vault: createAccountVault(desktopBridge),
     openExternal,
     onDeepLink: desktopBridge.onDeepLink,
-    restoreSession: async () => null,
-    redeemSignIn: () => undefined,
   };
   const mount = document.getElementById('root');
   if (!mount) throw new Error('the entry page has no #root');
