@@ -27,26 +27,23 @@ constexpr std::size_t kLogFileBytes = 1'000'000;
 constexpr std::size_t kLogFilesKept = 5;
 constexpr std::string_view kAppIconPath = "icons/tessel-256.png";
 
-// Start-up stops only for a configuration it cannot run with.
-struct StartupStopped {
-  std::string message;
-};
-
 // The compiled-in configuration, with its origins validated.
 struct Configuration {
   config::DesktopConfig document;
   config::Origins origins;
 };
 
-Configuration read_configuration(const BuildIdentity& identity, const HostOptions& options) {
+// Start-up stops only for a configuration it cannot run with: the failure is that message.
+Result<Configuration> read_configuration(const BuildIdentity& identity,
+                                         const HostOptions& options) {
   auto parsed = config::parse_config(identity.config_json);
-  if (!parsed) throw StartupStopped{parsed.error()};
+  if (!parsed) return Failure{parsed.error()};
   auto configuration = std::move(parsed).value();
   if (options.api_url) configuration.api_url = *options.api_url;
   if (options.web_url) configuration.web_url = *options.web_url;
   auto origins = config::validate_origins(configuration);
-  if (!origins) throw StartupStopped{origins.error()};
-  return {std::move(configuration), *origins};
+  if (!origins) return Failure{origins.error()};
+  return Configuration{std::move(configuration), *origins};
 }
 
 }  // namespace
@@ -58,13 +55,12 @@ Host::Host(platform::Platform& platform, const BuildIdentity& identity,
 Host::~Host() = default;
 
 int Host::run(const platform::Arguments& args) {
-  Configuration configuration;
-  try {
-    configuration = read_configuration(identity_, options_);
-  } catch (const StartupStopped& stopped) {
-    std::cerr << stopped.message << "\n";
+  const auto read = read_configuration(identity_, options_);
+  if (!read) {
+    std::cerr << read.error() << "\n";
     return 1;
   }
+  const auto& configuration = read.value();
   const auto& origins = configuration.origins;
   state_.app_info = {std::string(identity_.version), origins.api, origins.web, false};
   smoke_ = platform_.system().env("DESKTOP_SMOKE") == "1";
