@@ -27,6 +27,7 @@ run: build
 	scripts/run
 
 bench: build
+	nice ninja -C $(BUILD) -j$(JOBS) bookmarks_bench asset_serving_bench minimal_webview service_bench
 	scripts/bench
 
 fuzz: deps
