@@ -3,8 +3,13 @@ import { errorCode, isErrorEnvelope } from './errors';
 
 /** The text shown for any failure: the `errors` entry of its code, else the one of `internal`. */
 export function errorMessage(error: unknown, t: Translate): string {
+  return codeMessage(errorCode(error), t);
+}
+
+/** The text of an error code the service reported, as `errorMessage` shows it. */
+export function codeMessage(code: string, t: Translate): string {
   const internal = t('errors.internal', { ns: 'tessel' });
-  return t(`errors.${errorCode(error)}`, { ns: 'tessel', defaultValue: internal });
+  return t(`errors.${code}`, { ns: 'tessel', defaultValue: internal });
 }
 
 // Chat envelope codes with texts of their own, in the `errors` group of the `ai` namespace.

@@ -12,7 +12,7 @@ export interface LocalCache {
 export function createMemoryCache(): LocalCache {
   const entries = new Map<string, unknown>();
   return {
-    get: async <T,>(key: string) => structuredClone(entries.get(key)) as T | undefined,
+    get: async <T>(key: string) => structuredClone(entries.get(key)) as T | undefined,
     set: async (key, value) => {
       entries.set(key, structuredClone(value));
     },

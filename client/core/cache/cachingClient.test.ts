@@ -1,0 +1,240 @@
+import 'fake-indexeddb/auto';
+import { IDBFactory } from 'fake-indexeddb';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { TesselApiError } from '../api/errors';
+import type { DropList } from '../model/drop';
+import {
+  createServiceDouble,
+  makeStatus,
+  makeWorkspace,
+  type ServiceDouble,
+} from '../sync/testing/serviceDouble';
+import type { LocalCache } from './cache';
+import { createCachingClient } from './cachingClient';
+import { createIndexedDbCache } from './indexedDbCache';
+import { mergeDelta } from './mergeDelta';
+
+let service: ServiceDouble;
+let cache: LocalCache;
+
+beforeEach(() => {
+  globalThis.indexedDB = new IDBFactory();
+  service = createServiceDouble();
+  cache = createIndexedDbCache();
+});
+
+const open = () => createCachingClient(service.client, cache, 'u1');
+const ids = (list: DropList | null | undefined) => list?.drops.map((drop) => drop.id);
+
+describe('read-through', () => {
+  it.each([
+    ['listCategories', 'categories'],
+    ['listProjects', 'projects'],
+    ['status', 'status'],
+  ] as const)('%s keeps the answer and serves it while offline', async (operation, name) => {
+    service.setLists({
+      categories: [{ slug: 'a', name: 'A', description: '', position: 0, autoArchive: false }],
+      projects: [{ id: 'p', name: 'P', icon: null, color: null, position: 0 }],
+    });
+    service.setStatus(makeStatus({ pending: 3 }));
+    const client = open();
+    await client.listWorkspaces();
+    const online = await client[operation]();
+    await vi.waitFor(async () => expect(await cache.get(`u1:w1:${name}`)).toEqual(online));
+
+    service.setOffline(true);
+    const fresh = open();
+    await expect(fresh[operation]()).rejects.toMatchObject({ code: 'network' });
+    expect(await client[operation]()).toEqual(online);
+  });
+
+  it('passes refusals on even with a cached answer, and fails offline without one', async () => {
+    const client = open();
+    await client.status();
+    await vi.waitFor(async () => expect(await cache.get('u1:none:status')).toBeTruthy());
+    service.refuse('/status', { status: 403, error: 'forbidden' });
+    await expect(client.status()).rejects.toMatchObject({ code: 'forbidden' });
+
+    service.setOffline(true);
+    await expect(client.listCategories()).rejects.toEqual(new TesselApiError('network', 0));
+  });
+
+  it('swallows cache failures: the service still answers', async () => {
+    const broken: LocalCache = {
+      get: () => Promise.reject(new Error('indexedDB')),
+      set: () => Promise.reject(new Error('indexedDB')),
+      delete: () => Promise.reject(new Error('indexedDB')),
+      deletePrefix: () => Promise.reject(new Error('indexedDB')),
+      clear: () => Promise.reject(new Error('indexedDB')),
+    };
+    service.put('a');
+    const client = createCachingClient(service.client, broken, 'u1');
+    expect((await client.listWorkspaces())?.activeId).toBe('w1');
+    expect(ids(await client.listDrops())).toEqual(['a']);
+    expect(ids(await client.listDrops({ updatedSince: '2000-01-01T00:00:00.000Z' }))).toEqual([
+      'a',
+    ]);
+  });
+});
+
+describe('the workspace key', () => {
+  async function keyAfter(step: (client: ReturnType<typeof open>) => Promise<unknown>) {
+    const client = open();
+    await step(client);
+    await client.status();
+    const keys = ['none', 'w1', 'w2', 'w3', 'open'];
+    await vi.waitFor(async () => {
+      const found = await Promise.all(keys.map((key) => cache.get(`u1:${key}:status`)));
+      expect(found.some(Boolean)).toBe(true);
+    });
+    for (const key of keys) if (await cache.get(`u1:${key}:status`)) return key;
+    return null;
+  }
+
+  it.each([
+    ['none before any workspace list', async () => undefined, 'none'],
+    [
+      "the list's active id",
+      async (client: ReturnType<typeof open>) => {
+        service.setWorkspaces({
+          workspaces: [makeWorkspace('w1'), makeWorkspace('w2')],
+          activeId: 'w2',
+        });
+        await client.listWorkspaces();
+      },
+      'w2',
+    ],
+    [
+      'the first workspace when none is active',
+      async (client: ReturnType<typeof open>) => {
+        service.setWorkspaces({ workspaces: [makeWorkspace('w3')], activeId: null });
+        await client.listWorkspaces();
+      },
+      'w3',
+    ],
+    [
+      'none for an empty list',
+      async (client: ReturnType<typeof open>) => {
+        service.setWorkspaces({ workspaces: [], activeId: null });
+        await client.listWorkspaces();
+      },
+      'none',
+    ],
+    [
+      'the id a switch answers',
+      async (client: ReturnType<typeof open>) => {
+        await client.listWorkspaces();
+        await client.setActiveWorkspace({ workspaceId: 'w3' });
+      },
+      'w3',
+    ],
+    [
+      'a new workspace',
+      async (client: ReturnType<typeof open>) => {
+        await client.listWorkspaces();
+        await client.createWorkspace({ name: 'Team' });
+      },
+      'w2',
+    ],
+    [
+      'a workspace joined',
+      async (client: ReturnType<typeof open>) => {
+        await client.listWorkspaces();
+        await client.joinWorkspace({ workspaceId: 'open' });
+      },
+      'open',
+    ],
+    [
+      'not a workspace only asked to join',
+      async (client: ReturnType<typeof open>) => {
+        await client.listWorkspaces();
+        await client.joinWorkspace({ workspaceId: 'closed' });
+      },
+      'w1',
+    ],
+  ])('is %s', async (_name, step, key) => {
+    expect(await keyAfter(step)).toBe(key);
+  });
+
+  it('caches the workspace list under the workspace current when it was read', async () => {
+    const client = open();
+    const list = await client.listWorkspaces();
+    await vi.waitFor(async () => expect(await cache.get('u1:none:workspaces')).toEqual(list));
+    await client.listWorkspaces();
+    await vi.waitFor(async () => expect(await cache.get('u1:w1:workspaces')).toEqual(list));
+  });
+});
+
+describe('drop lists', () => {
+  it('opens each workspace from its cached list once per page, then reads through', async () => {
+    service.put('a');
+    await cache.set('u1:w1:drops', { drops: [], serverTime: 'cached', deletedIds: [] });
+    const client = open();
+    await client.listWorkspaces();
+
+    expect(await client.listDrops()).toEqual({ drops: [], serverTime: 'cached', deletedIds: [] });
+    expect(service.count('GET /drops')).toBe(0);
+    expect(ids(await client.listDrops())).toEqual(['a']);
+    expect(service.count('GET /drops')).toBe(1);
+
+    // Another workspace with nothing cached goes to the service at once.
+    await client.setActiveWorkspace({ workspaceId: 'w2' });
+    expect(ids(await client.listDrops())).toEqual(['a']);
+    expect(service.count('GET /drops')).toBe(2);
+    await vi.waitFor(async () => expect(ids(await cache.get('u1:w2:drops'))).toEqual(['a']));
+  });
+
+  it('merges a delta into the cached list and answers the delta itself', async () => {
+    service.put('a');
+    service.put('b');
+    const client = open();
+    await client.listWorkspaces();
+    const full = await client.listDrops();
+    service.put('a', { title: 'changed' });
+    service.remove('b');
+    service.put('c');
+
+    const delta = await client.listDrops({ updatedSince: full?.serverTime ?? '' });
+    expect(ids(delta)).toEqual(['a', 'c']);
+    expect(delta?.deletedIds).toEqual(['b']);
+    await vi.waitFor(async () => {
+      const cached = await cache.get<DropList>('u1:w1:drops');
+      expect(ids(cached)).toEqual(['a', 'c']);
+      expect(cached?.drops[0]?.title).toBe('changed');
+      expect(cached?.serverTime).toBe(delta?.serverTime);
+      expect(cached?.deletedIds).toEqual([]);
+    });
+  });
+
+  it('asks a delta of the service even offline, with no fallback, and caches nothing without a list', async () => {
+    service.put('a');
+    const client = open();
+    expect(ids(await client.listDrops({ updatedSince: '2000-01-01T00:00:00.000Z' }))).toEqual([
+      'a',
+    ]);
+    await new Promise((resolve) => setTimeout(resolve, 10));
+    expect(await cache.get('u1:none:drops')).toBeUndefined();
+
+    await cache.set('u1:none:drops', { drops: [], serverTime: 'x', deletedIds: [] });
+    service.setOffline(true);
+    await expect(
+      client.listDrops({ updatedSince: '2000-01-01T00:00:00.000Z' }),
+    ).rejects.toMatchObject({ code: 'network' });
+  });
+});
+
+describe('mergeDelta', () => {
+  it('puts changed drops by id, removes deleted ids, and takes the delta time', () => {
+    const drop = (id: string, title = id) =>
+      ({ id, title }) as unknown as DropList['drops'][number];
+    const merged = mergeDelta(
+      { drops: [drop('a'), drop('b'), drop('c')], serverTime: 't1', deletedIds: [] },
+      { drops: [drop('b', 'B'), drop('d')], serverTime: 't2', deletedIds: ['c', 'unknown'] },
+    );
+    expect(merged).toEqual({
+      drops: [drop('a'), drop('b', 'B'), drop('d')],
+      serverTime: 't2',
+      deletedIds: [],
+    });
+  });
+});

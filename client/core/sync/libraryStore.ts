@@ -1,0 +1,41 @@
+import type { Drop, Timestamp } from '../model/drop';
+import type { Category, Project } from '../model/library';
+import type { Status } from '../model/status';
+
+export type LoadState = 'idle' | 'loading' | 'ready' | 'error';
+
+/** The library store's fields that loading and refreshing fill. */
+export interface LoadedLibrary {
+  load: LoadState;
+  /** The code of the failed first load. */
+  loadError: string | null;
+  byId: ReadonlyMap<string, Drop>;
+  /** The values of `byId`, replaced whole on every change. */
+  drops: readonly Drop[];
+  /** The cursor of the next delta. */
+  serverTime: Timestamp | null;
+  /** Sorted by `position`. */
+  categories: readonly Category[];
+  /** Sorted by `position`. */
+  projects: readonly Project[];
+  status: Status | null;
+  /** The active workspace is not personal. */
+  sharedWorkspace: boolean;
+}
+
+/** What loading needs of the library store; the store owns everything else it holds. */
+export interface LibraryStoreAccess {
+  read(): LoadedLibrary;
+  write(change: Partial<LoadedLibrary>): void;
+  /** Drops selected ids that are no longer listed. */
+  pruneSelection(): void;
+  /**
+   * Back to the initial state for another workspace, keeping layout, sort and view; forgets the
+   * undo stack and every result derived from the old workspace.
+   */
+  resetForWorkspace(shared: boolean): void;
+  /** Loads the icon sets that the projects' icon references name. */
+  loadIconSets?(projects: readonly Project[]): void;
+  /** Loads the Trash list when it was never loaded and has not failed. */
+  loadTrashOnce?(): void;
+}

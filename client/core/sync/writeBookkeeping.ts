@@ -1,0 +1,81 @@
+/** How long a deletion waits before it is sent, so that undoing it needs no request. */
+export const DELETE_HOLD_MS = 8_000;
+
+/** One deletion being held back. */
+export interface HeldDeletion {
+  /** The ids it holds: those of the request that were not held already. */
+  readonly ids: readonly string[];
+  /** Takes the deletion back unsent; false when it has been sent already. */
+  cancel(): boolean;
+  /** Sends it now rather than when its time is up. */
+  sendNow(): void;
+}
+
+/**
+ * What writes in progress tell refreshes: drops with writes in flight are never overwritten,
+ * drops deleted but not yet sent never come back, and the project list is not replaced while a
+ * project is being created.
+ */
+export function createWriteBookkeeping() {
+  const writes = new Map<string, number>();
+  const held = new Map<string, HeldDeletion>();
+  let projectCreations = 0;
+
+  function holdDeletion(ids: readonly string[], send: (ids: string[]) => void): HeldDeletion {
+    const own = [...new Set(ids)].filter((id) => !held.has(id));
+    let open = true;
+    const finish = () => {
+      open = false;
+      clearTimeout(timer);
+      for (const id of own) held.delete(id);
+    };
+    const deletion: HeldDeletion = {
+      ids: own,
+      cancel() {
+        if (!open) return false;
+        finish();
+        return true;
+      },
+      sendNow() {
+        if (!open) return;
+        finish();
+        if (own.length > 0) send(own);
+      },
+    };
+    const timer = setTimeout(deletion.sendNow, DELETE_HOLD_MS);
+    for (const id of own) held.set(id, deletion);
+    return deletion;
+  }
+
+  return {
+    beginWrite(id: string): void {
+      writes.set(id, (writes.get(id) ?? 0) + 1);
+    },
+    endWrite(id: string): void {
+      const count = (writes.get(id) ?? 0) - 1;
+      if (count > 0) writes.set(id, count);
+      else writes.delete(id);
+    },
+    writesInFlight: (id: string): number => writes.get(id) ?? 0,
+    clearWrites(): void {
+      writes.clear();
+    },
+
+    holdDeletion,
+    isHeld: (id: string): boolean => held.has(id),
+    /** Sends every deletion still held back. */
+    sendHeldDeletions(): void {
+      for (const deletion of new Set(held.values())) deletion.sendNow();
+    },
+
+    beginProjectCreation(): void {
+      projectCreations += 1;
+    },
+    endProjectCreation(): void {
+      projectCreations = Math.max(0, projectCreations - 1);
+    },
+    projectCreationsInFlight: (): number => projectCreations,
+  };
+}
+
+export type WriteBookkeeping = ReturnType<typeof createWriteBookkeeping>;
