@@ -130,6 +130,13 @@ export function createServiceDouble() {
     const request = new Request(input, init);
     const path = request.url.slice(SERVICE.length);
     requests.push(`${request.method} ${path}`);
+    if (offline) throw new TypeError('Failed to fetch');
+    const refusal = [...refusals].find(([match]) => path.startsWith(match))?.[1];
+    const text = await request.text();
+    const response = refusal
+      ? Response.json({ error: refusal.error }, { status: refusal.status })
+      : answer(request.method, path, text ? (JSON.parse(text) as unknown) : undefined);
+    // A held answer is what the service said when the request came, arriving late.
     const gate = held.find((entry) => path.startsWith(entry.match));
     if (gate) {
       held.splice(held.indexOf(gate), 1);
@@ -138,11 +145,7 @@ export function createServiceDouble() {
         gate.arrived();
       });
     }
-    if (offline) throw new TypeError('Failed to fetch');
-    const refusal = [...refusals].find(([match]) => path.startsWith(match))?.[1];
-    if (refusal) return Response.json({ error: refusal.error }, { status: refusal.status });
-    const text = await request.text();
-    return answer(request.method, path, text ? (JSON.parse(text) as unknown) : undefined);
+    return response;
   };
 
   return {
@@ -183,8 +186,8 @@ export function createServiceDouble() {
       offline = value;
     },
     /**
-     * Holds the next request whose path starts with `match` until the returned release is called;
-     * `arrived` resolves once that request came in.
+     * Holds back the answer to the next request whose path starts with `match` until the returned
+     * release is called; `arrived` resolves once that request came in and was answered.
      */
     hold(match: string) {
       let arrived!: () => void;
