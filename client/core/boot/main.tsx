@@ -2,7 +2,7 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { createAccountVault } from '../accounts/accountVault';
 import { desktopBridge } from '../bridge/desktopBridge';
-import { createMemoryCache } from '../cache/cache';
+import { createCache } from '../cache/createCache';
 import { MenuCommandsProvider } from '../chrome/menu/MenuCommandsProvider';
 import { LocalisationProvider } from '../i18n/LocalisationProvider';
 import { loadCatalogues } from '../i18n/catalogues';
@@ -28,7 +28,7 @@ async function boot(): Promise<void> {
   const services: Services = {
     info,
     auth: createAuthClient(info.apiUrl),
-    cache: createMemoryCache(),
+    cache: createCache(),
     vault: createAccountVault(desktopBridge),
     openExternal,
     onDeepLink: desktopBridge.onDeepLink,
