@@ -20,7 +20,7 @@ describe('upsertAccount', () => {
       limit: true,
       error: 'account_limit',
       ids: FIVE,
-      revoked: [],
+      revoked: [] as string[],
     },
     {
       name: 'a sixth account evicts the fifth when the limit does not apply',
@@ -110,7 +110,13 @@ describe('walking the index', () => {
       next: null,
       ids: [],
     },
-  ])('$name', async ({ tokens, index, next, ids }) => {
+  ] as {
+    name: string;
+    tokens: Record<string, string>;
+    index: string[];
+    next: string | null;
+    ids: string[];
+  }[])('$name', async ({ tokens, index, next, ids }) => {
     const host = memoryHost({ session: 'bad', tokens, index: index.map(summary) });
     expect(await dropToken(host.vault, 'bad')).toBe(next);
     expect(host.state.session).toBe(next);

@@ -1,5 +1,6 @@
 import { vi } from 'vitest';
 import { createMemoryCache } from '../cache/cache';
+import type { JsonObject } from '../model/json';
 import type { Workspace } from '../model/workspace';
 import type { AccountClient } from './accountClient';
 import { AccountError } from './accountErrors';
@@ -24,7 +25,7 @@ function clients(workspaces: Record<string, string[]>) {
       if (!ids) throw new Error('network');
       return { workspaces: ids.map(workspace), activeId: ids[0] ?? null };
     },
-    joinableWorkspaces: async () => [
+    joinableWorkspaces: async (): Promise<JsonObject[]> => [
       { id: 'j1', name: 'Team', logo: null, memberCount: 3, joinMode: 'auto', requested: false },
       { id: 'broken' },
     ],
@@ -36,13 +37,21 @@ function clients(workspaces: Record<string, string[]>) {
   return { clientFor, activeSet };
 }
 
+interface Setting {
+  current?: string;
+  tokens?: Record<string, string>;
+  index?: string[];
+  known?: string[];
+  session?: string | null;
+}
+
 async function setUp({
   current = 'b',
-  tokens = { a: 'tok-a', b: 'tok-b', c: 'tok-c' } as Record<string, string>,
+  tokens = { a: 'tok-a', b: 'tok-b', c: 'tok-c' },
   index = ['a', 'b', 'c'],
   known = ['a', 'b', 'c'],
   session = tokens[current] ?? null,
-} = {}) {
+}: Setting = {}) {
   const host = memoryHost({ session: session ?? undefined, tokens, index: index.map(summary) });
   const { auth, record } = fakeAuth(Object.fromEntries(known.map((id) => [`tok-${id}`, user(id)])));
   const cache = createMemoryCache();

@@ -40,7 +40,13 @@ describe('a 401 from the service', () => {
       session: null,
       cacheKept: false,
     },
-  ])('$name, once however many arrive', async ({ tokens, remembered, session, cacheKept }) => {
+  ] as {
+    name: string;
+    tokens: Record<string, string>;
+    remembered: string | null;
+    session: string | null;
+    cacheKept: boolean;
+  }[])('$name, once however many arrive', async ({ tokens, remembered, session, cacheKept }) => {
     const { host, cache, replacePage, keeper } = await setUp(tokens, remembered);
     await Promise.all([keeper.unauthorized(), keeper.unauthorized(), keeper.unauthorized()]);
     expect(replacePage).toHaveBeenCalledTimes(1);

@@ -143,13 +143,17 @@ describe('session', () => {
       result: null,
     },
     { name: 'no session', reply: () => HttpResponse.json(null), result: null },
-    { name: '500', reply: () => HttpResponse.json({}, { status: 500 }), result: 'failed' },
-    { name: 'an HTML page', reply: () => HttpResponse.html('<p>portal</p>'), result: 'network' },
+    { name: '500', reply: () => HttpResponse.json({}, { status: 500 }), result: 'failed' as const },
+    {
+      name: 'an HTML page',
+      reply: () => HttpResponse.html('<p>portal</p>'),
+      result: 'network' as const,
+    },
     {
       name: 'broken JSON',
       reply: () =>
         new HttpResponse('{"user":', { headers: { 'content-type': 'application/json' } }),
-      result: 'network',
+      result: 'network' as const,
     },
   ])('$name', async ({ reply, result }) => {
     const sent = answer('get', '/get-session', reply);
