@@ -16,18 +16,26 @@ std::vector<char*> make_argv(Arguments& args, std::string& program) {
 }  // namespace
 
 GtkApp::GtkApp(const std::string& identifier)
-    : app_(gtk_application_new(identifier.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE)) {
+    : app_(gtk_application_new(identifier.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE)),
+      identifier_(identifier) {
   g_signal_connect(app_.get(), "command-line", G_CALLBACK(&GtkApp::on_command_line), this);
 }
+
+GtkApp::~GtkApp() = default;
 
 bool GtkApp::claim_single_instance(const Arguments& args,
                                    std::function<void(const Arguments&)> on_second_instance) {
   args_ = args;
   on_second_instance_ = std::move(on_second_instance);
   GError* raw_error = nullptr;
-  if (!g_application_register(G_APPLICATION(app_.get()), nullptr, &raw_error)) {
-    GErrorPtr error(raw_error);
-    return true;  // no bus to share: run on our own
+  const bool registered = g_application_register(G_APPLICATION(app_.get()), nullptr, &raw_error);
+  GErrorPtr error(raw_error);
+  if (!registered || g_application_get_dbus_connection(G_APPLICATION(app_.get())) == nullptr) {
+    // Without a bus every copy would count as the first: our own lock and socket decide.
+    without_bus_ = std::make_unique<SocketSingleInstance>(std::string(g_get_user_runtime_dir()) +
+                                                          "/" + identifier_);
+    return without_bus_->claim(args_,
+                               [this](const Arguments& later) { on_second_instance_(later); });
   }
   if (!g_application_get_is_remote(G_APPLICATION(app_.get()))) return true;
   // A copy is already running: hand it our command line and step aside.

@@ -1,7 +1,6 @@
 #include "platform/gtk/tray_icon.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include <gdk/gdkx.h>
 #include <libayatana-appindicator/app-indicator.h>
@@ -11,20 +10,27 @@
 namespace tessel::platform::gtk {
 namespace {
 
-bool status_notifier_watcher_running() {
+constexpr int kBusTimeoutMs = 1000;
+
+// A StatusNotifier watcher alone shows nothing: some host (a panel) must have registered with it.
+bool status_notifier_host_registered() {
   GError* raw = nullptr;
   GObjectPtr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
   GErrorPtr error(raw);
   if (!bus) return false;
   GVariant* reply = g_dbus_connection_call_sync(
-      bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-      "NameHasOwner", g_variant_new("(s)", "org.kde.StatusNotifierWatcher"), G_VARIANT_TYPE("(b)"),
-      G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+      bus.get(), "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+      "org.freedesktop.DBus.Properties", "Get",
+      g_variant_new("(ss)", "org.kde.StatusNotifierWatcher", "IsStatusNotifierHostRegistered"),
+      G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kBusTimeoutMs, nullptr, nullptr);
   if (reply == nullptr) return false;
-  gboolean has_owner = FALSE;
-  g_variant_get(reply, "(b)", &has_owner);
+  GVariant* value = nullptr;
+  g_variant_get(reply, "(v)", &value);
+  const bool registered =
+      g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
+  g_variant_unref(value);
   g_variant_unref(reply);
-  return has_owner;
+  return registered;
 }
 
 bool xembed_tray_running() {
@@ -49,8 +55,61 @@ struct TrayIcon::Native {
 
   ~Native() {
     if (indicator != nullptr) g_object_unref(indicator);
-    if (status_icon != nullptr) g_object_unref(status_icon);
-    if (menu != nullptr) gtk_widget_destroy(menu);
+    if (status_icon != nullptr) {
+      g_signal_handlers_disconnect_by_data(status_icon, this);
+      g_object_unref(status_icon);
+    }
+    if (menu != nullptr) {
+      gtk_widget_destroy(menu);
+      g_object_unref(menu);
+    }
+  }
+
+  void build_menu(const std::vector<TrayItem>& items) {
+    menu = gtk_menu_new();
+    g_object_ref_sink(menu);
+    for (std::size_t index = 0; index < items.size(); ++index) {
+      item_ids.push_back(items[index].id);
+      GtkWidget* entry = gtk_menu_item_new_with_label(items[index].text.c_str());
+      g_object_set_data(G_OBJECT(entry), "tessel-index", GSIZE_TO_POINTER(index));
+      g_signal_connect(entry, "activate", G_CALLBACK(+[](GtkMenuItem* self, gpointer data) {
+                         auto& tray = *static_cast<Native*>(data);
+                         const auto at =
+                             GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(self), "tessel-index"));
+                         tray.on_item(tray.item_ids[at]);
+                       }),
+                       this);
+      gtk_menu_shell_append(GTK_MENU_SHELL(menu), entry);
+    }
+    gtk_widget_show_all(menu);
+  }
+
+  // The panel draws the menu and decides what its clicks do; the menu has every action.
+  void show_as_status_notifier(const std::string& id, const std::string& icon_path) {
+    indicator =
+        app_indicator_new(id.c_str(), icon_path.c_str(), APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
+    app_indicator_set_menu(indicator, GTK_MENU(menu));
+    app_indicator_set_status(indicator, APP_INDICATOR_STATUS_ACTIVE);
+  }
+
+  void show_as_xembed_icon(const std::string& icon_path) {
+    status_icon = gtk_status_icon_new_from_file(icon_path.c_str());
+    gtk_status_icon_set_title(status_icon, "Tessel");
+    // A left click acts on its release; "activate" would come on the press.
+    g_signal_connect(status_icon, "button-release-event",
+                     G_CALLBACK(+[](GtkStatusIcon*, GdkEventButton* event, gpointer data) {
+                       if (event->button == GDK_BUTTON_PRIMARY) {
+                         static_cast<Native*>(data)->on_left_click();
+                       }
+                       return FALSE;
+                     }),
+                     this);
+    g_signal_connect(
+        status_icon, "popup-menu", G_CALLBACK(+[](GtkStatusIcon*, guint, guint, gpointer data) {
+          gtk_menu_popup_at_pointer(GTK_MENU(static_cast<Native*>(data)->menu), nullptr);
+        }),
+        this);
+    gtk_status_icon_set_visible(status_icon, TRUE);
   }
 };
 
@@ -61,69 +120,44 @@ std::optional<std::string> TrayIcon::install(const std::string& id, const std::s
                                              const std::vector<TrayItem>& items,
                                              std::function<void(const std::string&)> on_item,
                                              std::function<void()> on_left_click) {
-  const bool watcher = status_notifier_watcher_running();
-  if (!watcher && !xembed_tray_running()) {
-    return "no tray host is running (neither a StatusNotifier watcher nor a system tray)";
+  const bool status_notifier = status_notifier_host_registered();
+  if (!status_notifier && !xembed_tray_running()) {
+    return "nothing on this desktop shows tray icons (no StatusNotifier host, no system tray)";
   }
   // Tray hosts read the icon from a file.
-  std::error_code error;
-  std::filesystem::create_directories(icon_dir_, error);
+  std::error_code created;
+  std::filesystem::create_directories(icon_dir_, created);
   const auto icon_path = icon_dir_ + "/tessel-tray.png";
-  std::ofstream(icon_path, std::ios::binary | std::ios::trunc) << icon_png;
+  GError* raw = nullptr;
+  if (!g_file_set_contents(icon_path.c_str(), icon_png.data(), static_cast<gssize>(icon_png.size()),
+                           &raw)) {
+    GErrorPtr error(raw);
+    return std::string("cannot write the icon: ") + error->message;
+  }
 
   auto native = std::make_unique<Native>();
   native->on_item = std::move(on_item);
   native->on_left_click = std::move(on_left_click);
-  native->menu = gtk_menu_new();
-  g_object_ref_sink(native->menu);
-  for (const auto& item : items) native->item_ids.push_back(item.id);
-  for (std::size_t index = 0; index < items.size(); ++index) {
-    GtkWidget* entry = gtk_menu_item_new_with_label(items[index].text.c_str());
-    g_object_set_data(G_OBJECT(entry), "tessel-index", GSIZE_TO_POINTER(index));
-    g_signal_connect(entry, "activate", G_CALLBACK(+[](GtkMenuItem* self, gpointer data) {
-                       auto& tray = *static_cast<Native*>(data);
-                       const auto at = GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(self),
-                                                                          "tessel-index"));
-                       tray.on_item(tray.item_ids[at]);
-                     }),
-                     native.get());
-    gtk_menu_shell_append(GTK_MENU_SHELL(native->menu), entry);
-  }
-  gtk_widget_show_all(native->menu);
-
-  if (watcher) {
-    native->indicator = app_indicator_new(id.c_str(), icon_path.c_str(),
-                                          APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
-    app_indicator_set_menu(native->indicator, GTK_MENU(native->menu));
-    app_indicator_set_status(native->indicator, APP_INDICATOR_STATUS_ACTIVE);
+  native->build_menu(items);
+  if (status_notifier) {
+    native->show_as_status_notifier(id, icon_path);
   } else {
-    native->status_icon = gtk_status_icon_new_from_file(icon_path.c_str());
-    gtk_status_icon_set_title(native->status_icon, "Tessel");
-    g_signal_connect(native->status_icon, "activate",
-                     G_CALLBACK(+[](GtkStatusIcon*, gpointer data) {
-                       static_cast<Native*>(data)->on_left_click();
-                     }),
-                     native.get());
-    g_signal_connect(native->status_icon, "popup-menu",
-                     G_CALLBACK(+[](GtkStatusIcon*, guint, guint, gpointer data) {
-                       gtk_menu_popup_at_pointer(GTK_MENU(static_cast<Native*>(data)->menu),
-                                                 nullptr);
-                     }),
-                     native.get());
-    gtk_status_icon_set_visible(native->status_icon, TRUE);
+    native->show_as_xembed_icon(icon_path);
   }
   native_ = std::move(native);
   return std::nullopt;
 }
 
+// Asked at the moment it matters, since both kinds of tray host take the icon on screen
+// asynchronously, and a host that goes away takes it with it.
 bool TrayIcon::shown() const {
   if (!native_) return false;
   if (native_->indicator != nullptr) {
     gboolean connected = FALSE;
     g_object_get(native_->indicator, "connected", &connected, nullptr);
-    return connected || status_notifier_watcher_running();
+    return connected && status_notifier_host_registered();
   }
-  return native_->status_icon != nullptr && gtk_status_icon_is_embedded(native_->status_icon);
+  return gtk_status_icon_is_embedded(native_->status_icon);
 }
 
 }  // namespace tessel::platform::gtk

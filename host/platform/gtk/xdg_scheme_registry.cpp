@@ -1,7 +1,6 @@
 #include "platform/gtk/xdg_scheme_registry.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include <gio/gdesktopappinfo.h>
 
@@ -10,15 +9,22 @@
 namespace tessel::platform::gtk {
 namespace {
 
-// Quotes a path for an Exec key: inside double quotes, ", `, $ and \ are escaped.
-std::string quoted_exec_argument(const std::string& path) {
+// The program as one argument of an Exec key: quoted, with ", `, $ and \ escaped inside the
+// quotes and a literal % doubled, since % starts a field code. The key file escapes it once more
+// as a string value.
+std::string exec_argument(const std::string& path) {
   std::string out = "\"";
   for (const char c : path) {
     if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
+    if (c == '%') out += '%';
     out += c;
   }
   return out + "\"";
 }
+
+struct KeyFileFree {
+  void operator()(GKeyFile* file) const { g_key_file_free(file); }
+};
 
 }  // namespace
 
@@ -35,25 +41,27 @@ std::optional<std::string> XdgSchemeRegistry::register_scheme(const std::string&
   if (error) return "cannot create " + folder.string() + ": " + error.message();
   const auto file = folder / (app_identifier + ".desktop");
   const auto mime = "x-scheme-handler/" + scheme;
-  {
-    std::ofstream entry(file, std::ios::trunc);
-    // Exec escapes a literal % as %%; %u is the link.
-    std::string exec = quoted_exec_argument(executable_path_);
-    for (std::size_t at = exec.find('%'); at != std::string::npos; at = exec.find('%', at + 2)) {
-      exec.insert(at, "%");
-    }
-    entry << "[Desktop Entry]\nType=Application\nName=Tessel\n"
-          << "Exec=" << exec << " %u\nTerminal=false\nNoDisplay=true\n"
-          << "MimeType=" << mime << ";\n";
-    if (!entry) return "cannot write " + file.string();
+
+  std::unique_ptr<GKeyFile, KeyFileFree> entry(g_key_file_new());
+  const char* group = G_KEY_FILE_DESKTOP_GROUP;
+  g_key_file_set_string(entry.get(), group, G_KEY_FILE_DESKTOP_KEY_TYPE, "Application");
+  g_key_file_set_string(entry.get(), group, G_KEY_FILE_DESKTOP_KEY_NAME, "Tessel");
+  g_key_file_set_string(entry.get(), group, G_KEY_FILE_DESKTOP_KEY_EXEC,
+                        (exec_argument(executable_path_) + " %u").c_str());
+  g_key_file_set_boolean(entry.get(), group, G_KEY_FILE_DESKTOP_KEY_TERMINAL, FALSE);
+  g_key_file_set_boolean(entry.get(), group, G_KEY_FILE_DESKTOP_KEY_NO_DISPLAY, TRUE);
+  g_key_file_set_string(entry.get(), group, G_KEY_FILE_DESKTOP_KEY_MIME_TYPE, (mime + ";").c_str());
+  GError* raw = nullptr;
+  if (!g_key_file_save_to_file(entry.get(), file.c_str(), &raw)) {
+    GErrorPtr failure(raw);
+    return "cannot write " + file.string() + ": " + failure->message;
   }
+
   GObjectPtr<GDesktopAppInfo> info(g_desktop_app_info_new_from_filename(file.c_str()));
   if (!info) return file.string() + " is not a valid desktop entry";
-  GError* raw = nullptr;
   if (!g_app_info_set_as_default_for_type(G_APP_INFO(info.get()), mime.c_str(), &raw)) {
     GErrorPtr failure(raw);
-    return std::string("cannot make it the default handler: ") +
-           (failure ? failure->message : "unknown error");
+    return std::string("cannot make it the default handler: ") + failure->message;
   }
   return std::nullopt;
 }
