@@ -1,5 +1,5 @@
 import { spawn } from 'node:child_process';
-import { mkdirSync, readFileSync, existsSync } from 'node:fs';
+import { mkdirSync, readFileSync, readdirSync, existsSync, realpathSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { artifactsDir } from './paths.mjs';
 import { freePort, startProcess, tempDir } from './processes.mjs';
@@ -31,6 +31,9 @@ function stop(child) {
  * A private desktop for one test: its own X server, session bus, home folders and, on request,
  * an unlocked keyring, a window manager and a system tray. Nothing of the user's is touched and
  * nothing can wait for D-Bus autolaunch.
+ *
+ * `tray`: true or 'xembed' runs an XEmbed system tray (trayer); 'statusnotifier' runs a
+ * StatusNotifier watcher and host (gtk-sni-tray-standalone), which needs the bus.
  */
 export async function startDesktop({ bus = true, keyring = false, windowManager = false, tray = false } = {}) {
   const home = tempDir('tessel-desktop-');
@@ -78,9 +81,15 @@ export async function startDesktop({ bus = true, keyring = false, windowManager 
     spawnIn('openbox', ['--sm-disable']);
     await new Promise((resolve) => setTimeout(resolve, 300));
   }
-  if (tray) {
-    spawnIn('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'pixel', '--width', '120']);
-    await new Promise((resolve) => setTimeout(resolve, 500));
+  let trayHost;
+  if (tray === 'statusnotifier') {
+    trayHost = spawnIn('gtk-sni-tray-standalone', ['--watcher', '--top']);
+    await waitForBusName(env, 'org.kde.StatusNotifierWatcher');
+    await waitFor(async () => /true/.test(await busProperty(env, 'org.kde.StatusNotifierWatcher',
+      '/StatusNotifierWatcher', 'org.kde.StatusNotifierWatcher', 'IsStatusNotifierHostRegistered')));
+  } else if (tray) {
+    trayHost = spawnIn('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'pixel', '--width', '120']);
+    await waitFor(async () => (await output(env, 'xdotool', ['search', '--class', 'trayer'])).trim() !== '');
   }
   return {
     env,
@@ -94,6 +103,10 @@ export async function startDesktop({ bus = true, keyring = false, windowManager 
     run(command, args = [], extra = {}) {
       return startProcess(command, args, { env: { ...env, ...extra } });
     },
+    /** Ends the tray host, as when the user's panel goes away. */
+    stopTray() {
+      return stop(trayHost);
+    },
     async screenshot(name) {
       mkdirSync(artifactsDir, { recursive: true });
       const path = join(artifactsDir, `${name}.png`);
@@ -103,36 +116,49 @@ export async function startDesktop({ bus = true, keyring = false, windowManager 
     },
     async stop() {
       for (const child of children.reverse()) await stop(child);
-      home.remove();
+      // Programs of the session may still be writing caches as they lose their X server.
+      rmSync(home.path, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
 }
 
-async function waitForBusName(env, name, timeoutMs = 10000) {
+/** Standard output of a program run in the desktop's environment ('' when it fails). */
+function output(env, command, args) {
+  return new Promise((resolve) => {
+    const child = spawn(command, args, { env: { ...process.env, ...env } });
+    let out = '';
+    child.stdout.on('data', (chunk) => (out += chunk));
+    child.once('error', () => resolve(''));
+    child.once('exit', (code) => resolve(code === 0 ? out : ''));
+  });
+}
+
+/** A D-Bus property as gdbus prints it ('' when it cannot be read). */
+export function busProperty(env, destination, path, iface, property) {
+  return output(env, 'gdbus', ['call', '--session', '--dest', destination, '--object-path', path,
+    '--method', 'org.freedesktop.DBus.Properties.Get', iface, property]);
+}
+
+async function waitFor(check, what = 'the desktop', timeoutMs = 15000) {
   const deadline = Date.now() + timeoutMs;
   while (Date.now() < deadline) {
-    const found = await new Promise((resolve) => {
-      const child = spawn(
-        'dbus-send',
-        ['--session', '--print-reply', '--dest=org.freedesktop.DBus', '/org/freedesktop/DBus',
-          'org.freedesktop.DBus.NameHasOwner', `string:${name}`],
-        { env: { ...process.env, ...env } },
-      );
-      let out = '';
-      child.stdout.on('data', (chunk) => (out += chunk));
-      child.once('exit', () => resolve(/boolean true/.test(out)));
-    });
-    if (found) return;
+    if (await check()) return;
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
-  throw new Error(`${name} never appeared on the session bus`);
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+function waitForBusName(env, name) {
+  return waitFor(async () => /boolean true/.test(await output(env, 'dbus-send', ['--session', '--print-reply',
+    '--dest=org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus.NameHasOwner', `string:${name}`])),
+  `${name} on the session bus`);
 }
 
 /**
  * The real app under WebKitWebDriver: the driver starts it with automation allowed, and the
  * test runs scripts in its real web view (window.tesselHost is the real bridge there).
  */
-export async function driveApp(desktop, binary, { env = {} } = {}) {
+export async function driveApp(desktop, binary, { env = {}, args = [] } = {}) {
   const port = await freePort();
   const driver = await startProcess('WebKitWebDriver', [`--port=${port}`], {
     env: { ...desktop.env, TESSEL_AUTOMATION: '1', ...env },
@@ -150,10 +176,23 @@ export async function driveApp(desktop, binary, { env = {} } = {}) {
     return answer.value;
   };
   const session = await request('POST', '/session', {
-    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: [] } } },
+    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args } } },
   });
   const id = session.sessionId;
+  const program = realpathSync(binary);
+  const pid = childProcesses(driver.child.pid).find((child) => executableOf(child) === program);
   const app = {
+    /** The app's process id. */
+    pid,
+    /** Waits until the app's process has ended (the driver then only holds its exit status). */
+    async waitForExit(timeoutMs = 10000) {
+      const deadline = Date.now() + timeoutMs;
+      while (Date.now() < deadline) {
+        if (!isRunning(pid)) return;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      throw new Error(`the app (${pid}) did not exit`);
+    },
     /** Runs `script` (a function body) in the page and answers its return value. */
     execute: (script, args = []) => request('POST', `/session/${id}/execute/sync`, { script, args }),
     /** Runs an async function body; its promise's value is the answer. */
@@ -169,6 +208,15 @@ export async function driveApp(desktop, binary, { env = {} } = {}) {
         [command, commandArgs],
       );
     },
+    /** The payload of the next `event` the page receives through the real bridge. */
+    nextEvent: (event, timeoutMs = 15000) =>
+      app.executeAsync(
+        `return await new Promise((resolve) => {
+           const stop = window.tesselHost.listen(arguments[0], (payload) => { stop(); resolve(payload); });
+           setTimeout(() => { stop(); resolve('no ' + arguments[0] + ' event'); }, arguments[1]);
+         });`,
+        [event, timeoutMs],
+      ),
     url: () => request('GET', `/session/${id}/url`),
     async waitFor(script, timeoutMs = 10000) {
       const deadline = Date.now() + timeoutMs;
@@ -184,6 +232,31 @@ export async function driveApp(desktop, binary, { env = {} } = {}) {
     },
   };
   return app;
+}
+
+function childProcesses(pid) {
+  try {
+    return readdirSync(`/proc/${pid}/task`).flatMap((task) =>
+      readFileSync(`/proc/${pid}/task/${task}/children`, 'utf8').split(' ').filter(Boolean).map(Number));
+  } catch {
+    return [];
+  }
+}
+
+function executableOf(pid) {
+  try {
+    return realpathSync(`/proc/${pid}/exe`);
+  } catch {
+    return undefined;
+  }
+}
+
+function isRunning(pid) {
+  try {
+    return !/^\d+ \(.*\) Z/.test(readFileSync(`/proc/${pid}/stat`, 'utf8'));
+  } catch {
+    return false;
+  }
 }
 
 async function waitForHttp(url, timeoutMs = 10000) {
