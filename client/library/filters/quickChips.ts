@@ -1,0 +1,45 @@
+import type { Drop } from '../../core/model/drop';
+
+export const MAX_CANDIDATES = 12;
+const ROW_RESERVE = 24 + 12 + 96;
+const GAP = 6;
+
+/** Unread drops of the view that are not archived: the count of the "New" chip. */
+export function unreadCount(viewDrops: readonly Drop[]): number {
+  let count = 0;
+  for (const drop of viewDrops) if (drop.reviewedAt === null && !drop.archived) count += 1;
+  return count;
+}
+
+/** Tags with how many drops of the list carry them: most first, ties by name. */
+export function tagUses(drops: readonly Drop[]): [string, number][] {
+  const uses = new Map<string, number>();
+  for (const drop of drops) for (const tag of drop.tags) uses.set(tag, (uses.get(tag) ?? 0) + 1);
+  return [...uses].sort((a, b) => b[1] - a[1] || (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
+}
+
+/** The active tags first, then the list's tags by use; twelve in all, or every active one. */
+export function candidateTags(uses: readonly [string, number][], active: readonly string[]) {
+  const rest = uses.map(([tag]) => tag).filter((tag) => !active.includes(tag));
+  return [...active, ...rest].slice(0, Math.max(MAX_CANDIDATES, active.length));
+}
+
+/**
+ * How many chips fit in the row: each takes its width and a gap, in order, until one does not
+ * fit; the active ones always show.
+ */
+export function chipsThatFit(
+  widths: readonly number[],
+  rowWidth: number,
+  newChipWidth: number | null,
+  activeCount: number,
+): number {
+  let room = rowWidth - ROW_RESERVE - (newChipWidth === null ? 0 : newChipWidth + GAP);
+  let shown = 0;
+  for (const width of widths) {
+    if (width + GAP > room) break;
+    room -= width + GAP;
+    shown += 1;
+  }
+  return Math.max(shown, activeCount);
+}
