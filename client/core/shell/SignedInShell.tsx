@@ -1,25 +1,74 @@
-import { TitleBar } from '../chrome/TitleBar';
+import { useMemo } from 'react';
 import type { AccountOperations } from '../accounts/accountOperations';
+import { stripTrailingSlashes, type Fetch } from '../api/authorisedFetch';
+import { apiBases } from '../api/bases';
+import { createServiceClient } from '../api/serviceClient';
+import { desktopBridge } from '../bridge/desktopBridge';
 import type { AppInfo } from '../bridge/hostTypes';
 import type { LocalCache } from '../cache/cache';
+import { createCachingClient } from '../cache/cachingClient';
+import { TitleBar } from '../chrome/TitleBar';
 import type { RootUser } from '../root/rootState';
+import { library } from '../../library/store/libraryInstance';
+import { FailureScreen } from './FailureScreen';
+import { SetupScreen } from './SetupScreen';
+import { ShellLibrary } from './ShellLibrary';
+import { createSlackConnector } from './slackConnector';
+import { useWorkspaceStep } from './useWorkspaceStep';
 
 export interface SignedInShellProps {
   info: AppInfo;
   user: RootUser;
   /** The authorised fetch: the account's bearer token, and the 401 path. */
-  fetch: typeof fetch;
+  fetch: Fetch;
   cache: LocalCache;
   accounts: AccountOperations;
   /** Signs the current account out (the 401 path stays quiet while it does). */
   signOut: () => void;
 }
 
+const openExternal = (url: string) => {
+  desktopBridge.openExternal(url).catch(() => undefined);
+};
+
 /** Everything a signed-in user sees: the workspace, then the library. */
-export function SignedInShell(_props: SignedInShellProps) {
+export function SignedInShell({ info, user, fetch, cache }: SignedInShellProps) {
+  const client = useMemo(
+    () =>
+      createCachingClient(
+        createServiceClient(apiBases(info.apiUrl).service, fetch),
+        cache,
+        user.id,
+      ),
+    [info.apiUrl, fetch, cache, user.id],
+  );
+  const { step, retry } = useWorkspaceStep(client);
+  const web = stripTrailingSlashes(info.webUrl);
+  const connectSlack = useMemo(
+    () => createSlackConnector({ apiUrl: info.apiUrl, webUrl: web, fetch, openExternal }),
+    [info.apiUrl, web, fetch],
+  );
+
   return (
     <div className="root" data-theme="notion">
-      <TitleBar shell={{ sidebarOpen: false }} />
+      {step.name === 'ready' ? (
+        <ShellLibrary
+          library={library}
+          client={client}
+          workspaceId={step.activeId}
+          connectSlack={() => void connectSlack()}
+          openSettings={() => openExternal(`${web}/dashboard/settings`)}
+        />
+      ) : (
+        <>
+          <TitleBar shell={{ sidebarOpen: false }} />
+          {step.name === 'loading' && <main className="shell-message" aria-busy="true" />}
+          {step.name === 'setup' && (
+            <SetupScreen onOpenInBrowser={() => openExternal(`${web}/onboarding`)} onDone={retry} />
+          )}
+          {step.name === 'failed' && <FailureScreen onRetry={retry} />}
+        </>
+      )}
     </div>
   );
 }

@@ -71,6 +71,7 @@ export function SyncIndicator({ status, onAction }: Props) {
       type="button"
       className={`sync-indicator sync-indicator--${state.name}`}
       title={hint}
+      aria-label={label}
       aria-busy={state.name === 'working' || state.name === 'loading'}
       onClick={() => onAction(syncIndicatorAction(state))}
     >
