@@ -3,8 +3,8 @@ import { IDBFactory } from 'fake-indexeddb';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createCachingClient } from '../cache/cachingClient';
 import { createIndexedDbCache } from '../cache/indexedDbCache';
+import { createLibrary } from '../../library/store/createLibrary';
 import { createLibrarySync, type LibrarySyncOptions } from './librarySync';
-import { createLoadStore } from './loadStore';
 import { createServiceDouble, makeStatus, type ServiceDouble } from './testing/serviceDouble';
 import { DELETE_HOLD_MS } from './writeBookkeeping';
 
@@ -24,7 +24,7 @@ function setVisibility(state: DocumentVisibilityState) {
 }
 
 function open(options: Partial<LibrarySyncOptions> = {}) {
-  const store = createLoadStore();
+  const store = createLibrary().access;
   const failures: string[] = [];
   const sync = createLibrarySync({
     client: service.client,
