@@ -3,10 +3,12 @@ import { freePort, startProcess, tempDir } from './processes.mjs';
 
 /**
  * The real host's command dispatcher on the fake platform, over loopback HTTP. It also serves
- * the embedded client build, exactly as the desktop app's own scheme does.
+ * the embedded client build, exactly as the desktop app's own scheme does. Given the `dataDir`
+ * of a stopped harness, a new one starts with what that one stored (its credential store is a
+ * file there); a folder given this way is left in place at stop.
  */
-export async function startHarness({ apiUrl, webUrl, env } = {}) {
-  const dataDir = tempDir('tessel-harness-');
+export async function startHarness({ apiUrl, webUrl, env, dataDir: reuse } = {}) {
+  const dataDir = reuse ? { path: reuse, remove: () => undefined } : tempDir('tessel-harness-');
   const port = await freePort();
   const args = ['--port', String(port), '--data-dir', dataDir.path];
   if (apiUrl) args.push('--api-url', apiUrl);

@@ -3,6 +3,7 @@ import { accountClient } from '../accounts/accountClient';
 import { createAccountOperations } from '../accounts/createAccountOperations';
 import type { Fetch } from '../api/authorisedFetch';
 import type { Services } from '../boot/services';
+import { useMenuHandlers } from '../chrome/menu/MenuCommandsProvider';
 import { SignedInShell } from '../shell/SignedInShell';
 import { replacePage } from './pageReplace';
 import type { RootUser } from './rootState';
@@ -34,6 +35,9 @@ export function SignedInRoot({ services, keeper, fetch, user, onAddAccount }: Si
       }),
     [services, keeper, user, onAddAccount],
   );
+  const signOut = () => accounts.signOut(user.id);
+  // The File menu's Log out works from the first signed-in moment, whatever the shell shows.
+  useMenuHandlers({ signOut: () => void signOut() });
   return (
     <SignedInShell
       info={services.info}
@@ -41,7 +45,7 @@ export function SignedInRoot({ services, keeper, fetch, user, onAddAccount }: Si
       fetch={fetch}
       cache={services.cache}
       accounts={accounts}
-      signOut={() => accounts.signOut(user.id)}
+      signOut={signOut}
     />
   );
 }

@@ -1,0 +1,145 @@
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { launchBrowser, screenshot } from '../lib/browser.mjs';
+import { startHarness } from '../lib/harness.mjs';
+import { tempDir } from '../lib/processes.mjs';
+import { startService } from '../lib/service.mjs';
+import {
+  assertNoTokenStored,
+  eventually,
+  shellEmail,
+  signInWithCode,
+  vaultTokens,
+} from '../lib/signedIn.mjs';
+
+describe('signing in against the stand-in service', () => {
+  let service;
+  let browser;
+  const harnesses = [];
+
+  const openApp = async (options = {}) => {
+    const harness = await startHarness({
+      apiUrl: service.origin,
+      webUrl: service.origin,
+      ...options,
+    });
+    harnesses.push(harness);
+    const page = await browser.newPage();
+    await page.goto(harness.origin + '/');
+    return { harness, page };
+  };
+
+  before(async () => {
+    service = await startService();
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    for (const harness of harnesses) await harness.stop();
+    await service?.remove();
+  });
+
+  test('with a code from the mailbox: signed in, and no token in the page', async () => {
+    const { harness, page } = await openApp();
+    await page.getByRole('heading', { name: 'Welcome to Tessel' }).waitFor();
+    await signInWithCode(page, service, 'ann@example.com');
+    assert.equal(await shellEmail(page), 'ann@example.com');
+
+    const vault = await vaultTokens(harness);
+    assert.ok(vault.session, 'the session token is in the vault');
+    assert.deepEqual(
+      vault.index.map((account) => account.email),
+      ['ann@example.com'],
+    );
+    assert.equal((await service.sessionUser(vault.session)).email, 'ann@example.com');
+    await assertNoTokenStored(page, vault.tokens);
+  });
+
+  test('through the browser: the start page, its sign-in link, signed in', async () => {
+    const { harness, page } = await openApp();
+    await page.getByRole('button', { name: 'Continue with GitHub' }).click();
+    await page.getByText('Finish signing in in your browser.').waitFor();
+    const start = `${service.origin}/auth/desktop/start?provider=github`;
+    await eventually(async () => (await harness.opened()).includes(start), {
+      what: 'the browser opening the start page',
+    });
+
+    // The user's browser: the page proves the address with a code, then offers the app's link.
+    const web = await browser.newPage();
+    await web.goto(start);
+    await web.getByLabel('Email').fill('bob@example.com');
+    await web.getByRole('button', { name: 'Continue' }).click();
+    await web.getByLabel('Code').fill(await service.mailboxCode('bob@example.com'));
+    await web.getByRole('button', { name: 'Continue' }).click();
+    const link = await web.locator('#open-app').getAttribute('href');
+    assert.match(link, /^tessel:\/\/signin\?token=[A-Za-z0-9_-]{8,256}$/);
+    await web.close();
+
+    await harness.deliverDeepLinks([link]);
+    assert.equal(await eventually(async () => await shellEmail(page)), 'bob@example.com');
+    await assertNoTokenStored(page, (await vaultTokens(harness)).tokens);
+    // The one-time token is used up.
+    await harness.deliverDeepLinks([link]);
+    assert.equal(await shellEmail(page), 'bob@example.com');
+  });
+
+  test('a restart of the app restores the session without the sign-in screen', async () => {
+    const data = tempDir('tessel-restart-');
+    try {
+      const first = await openApp({ dataDir: data.path });
+      await signInWithCode(first.page, service, 'cleo@example.com');
+      assert.equal(await shellEmail(first.page), 'cleo@example.com');
+      await first.page.close();
+      await first.harness.stop();
+
+      const second = await openApp({ dataDir: data.path });
+      assert.equal(await shellEmail(second.page), 'cleo@example.com');
+      assert.equal(
+        await second.page.getByRole('heading', { name: 'Welcome to Tessel' }).count(),
+        0,
+      );
+      await assertNoTokenStored(second.page, (await vaultTokens(second.harness)).tokens);
+    } finally {
+      data.remove();
+    }
+  });
+});
+
+describe('the sign-in screen as people see it', () => {
+  let service;
+  let harness;
+
+  before(async () => {
+    service = await startService();
+    harness = await startHarness({ apiUrl: service.origin, webUrl: service.origin });
+  });
+  after(async () => {
+    await harness?.stop();
+    await service?.remove();
+  });
+
+  for (const [locale, colorScheme, welcome, checkEmail] of [
+    ['en-US', 'light', 'Welcome to Tessel', 'Check your email'],
+    ['en-US', 'dark', 'Welcome to Tessel', 'Check your email'],
+    ['ko-KR', 'light', 'Tessel에 오신 것을 환영합니다', '이메일을 확인하세요'],
+    ['ko-KR', 'dark', 'Tessel에 오신 것을 환영합니다', '이메일을 확인하세요'],
+  ]) {
+    test(`both steps in ${locale}, ${colorScheme}`, async () => {
+      const browser = await launchBrowser({ locale, colorScheme });
+      try {
+        const page = await browser.newPage();
+        await page.goto(harness.origin + '/');
+        await page.getByRole('heading', { name: welcome }).waitFor();
+        await page.locator('.provider-button').nth(6).waitFor();
+        await screenshot(page, `signin-email-${locale}-${colorScheme}`);
+        await page.locator('#sign-in-email').fill('dana@example.com');
+        await page.locator('.sign-in__submit').click();
+        await page.getByRole('heading', { name: checkEmail }).waitFor();
+        await page.locator('.code-field__slot').first().pressSequentially('12');
+        await screenshot(page, `signin-code-${locale}-${colorScheme}`);
+      } finally {
+        await browser.close();
+      }
+    });
+  }
+});
