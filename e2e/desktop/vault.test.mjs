@@ -1,0 +1,74 @@
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { driveApp, startDesktop } from '../lib/desktop.mjs';
+import { binaries } from '../lib/paths.mjs';
+
+const accounts = [
+  { userId: 'u_Ada-1', email: 'ada@example.org', name: 'Ada', image: null },
+  { userId: 'u_Grace-2', email: 'grace@example.org', name: '그레이스', image: 'https://example.org/grace.png' },
+];
+
+async function startApp(desktop) {
+  const app = await driveApp(desktop, binaries.tesselE2e);
+  await app.waitFor("return document.querySelector('h1') !== null");
+  return app;
+}
+
+describe('the vault on GNOME Keyring', () => {
+  let desktop;
+  let app;
+
+  before(async () => {
+    desktop = await startDesktop({ keyring: true });
+  });
+  after(async () => {
+    await app?.close();
+    await desktop?.stop();
+  });
+
+  test('the session, an account token and the accounts index outlive the app', async () => {
+    app = await startApp(desktop);
+    assert.deepEqual(await app.invoke('session_set', { token: ' session token ' }), { ok: null });
+    assert.deepEqual(await app.invoke('account_token_set', { userId: 'u_Grace-2', token: 'grace-token' }), { ok: null });
+    assert.deepEqual(await app.invoke('accounts_index_set', { accounts }), { ok: null });
+    await app.close();
+
+    app = await startApp(desktop);
+    assert.deepEqual(await app.invoke('session_get'), { ok: ' session token ' });
+    assert.deepEqual(await app.invoke('account_token_get', { userId: 'u_Grace-2' }), { ok: 'grace-token' });
+    assert.deepEqual(await app.invoke('accounts_index_get'), { ok: accounts });
+  });
+});
+
+describe('the vault with the session bus address pointing nowhere', () => {
+  let desktop;
+  let app;
+
+  before(async () => {
+    desktop = await startDesktop({ bus: false });
+    app = await startApp(desktop);
+  });
+  after(async () => {
+    await app?.close();
+    await desktop?.stop();
+  });
+
+  test('every vault command fails with a vault: message while the page goes on', async () => {
+    const calls = [
+      ['session_get', {}],
+      ['session_set', { token: 'token' }],
+      ['session_clear', {}],
+      ['account_token_get', { userId: 'u_Ada-1' }],
+      ['account_token_set', { userId: 'u_Ada-1', token: 'token' }],
+      ['account_token_clear', { userId: 'u_Ada-1' }],
+      ['accounts_index_get', {}],
+      ['accounts_index_set', { accounts }],
+      ['accounts_index_set', { accounts: [] }],
+    ];
+    for (const [command, args] of calls) {
+      const answer = await app.invoke(command, args);
+      assert.match(String(answer.error), /^vault: \S/, `${command} ${JSON.stringify(args)}: ${JSON.stringify(answer)}`);
+    }
+    assert.equal((await app.invoke('app_info')).ok.e2e, true);
+  });
+});
