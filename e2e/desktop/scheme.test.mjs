@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { chmodSync, copyFileSync, existsSync, mkdirSync, readFileSync } from 'node:fs';
+import { chmodSync, copyFileSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { driveApp, startDesktop } from '../lib/desktop.mjs';
 import { binaries } from '../lib/paths.mjs';
@@ -64,5 +64,47 @@ describe('an e2e build', () => {
     assert.equal((await app.invoke('app_info')).ok.e2e, true);
     assert.equal(existsSync(join(desktop.dirs.data, 'applications')), false);
     assert.equal(existsSync(join(desktop.dirs.config, 'mimeapps.list')), false);
+  });
+});
+
+describe("links outside the app open with the desktop's default handler", () => {
+  let desktop;
+  let app;
+  let opened;
+
+  before(async () => {
+    desktop = await startDesktop();
+    // A stand-in browser and mail program that only note the address they were given.
+    opened = join(desktop.home, 'opened.txt');
+    const handler = join(desktop.home, 'note-address');
+    writeFileSync(handler, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`, { mode: 0o755 });
+    const applications = join(desktop.dirs.data, 'applications');
+    mkdirSync(applications, { recursive: true });
+    writeFileSync(join(applications, 'note-address.desktop'),
+      `[Desktop Entry]\nType=Application\nName=Note address\nExec=${handler} %u\nMimeType=x-scheme-handler/https;x-scheme-handler/mailto;\n`);
+    for (const scheme of ['https', 'mailto']) {
+      const set = await runProcess('gio', ['mime', `x-scheme-handler/${scheme}`, 'note-address.desktop'], { env: desktop.env });
+      assert.equal(set.code, 0, set.output);
+    }
+    app = await driveApp(desktop, binaries.tesselE2e);
+    await app.waitFor("return document.querySelector('h1') !== null");
+  });
+  after(async () => {
+    await app?.close();
+    await desktop?.stop();
+  });
+
+  test('open_external hands the checked, normalised address to it and answers null', async () => {
+    assert.deepEqual(await app.invoke('open_external', { url: '  https://Example.org/a b?q=1  ' }), { ok: null });
+    assert.deepEqual(await app.invoke('open_external', { url: 'mailto:team@example.org' }), { ok: null });
+    assert.equal((await app.invoke('open_external', { url: 'file:///etc/passwd' })).error, 'refused');
+    const deadline = Date.now() + 10000;
+    while (Date.now() < deadline && (!existsSync(opened) || readFileSync(opened, 'utf8').split('\n').length < 3)) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    assert.deepEqual(readFileSync(opened, 'utf8').split('\n').filter(Boolean).sort(), [
+      'https://example.org/a%20b?q=1',
+      'mailto:team@example.org',
+    ]);
   });
 });
