@@ -95,16 +95,20 @@ export async function vaultTokens(harness) {
 
 /** Puts signed-in accounts straight into the host's vault, the first one as the session. */
 export async function storeAccounts(harness, accounts) {
+  const invoke = async (command, args) => {
+    const answer = await harness.invoke(command, args);
+    if ('error' in answer) throw new Error(`${command}: ${answer.error}`);
+  };
   for (const { user, token } of accounts) {
-    await harness.invoke('account_token_set', { userId: user.id, token });
+    await invoke('account_token_set', { userId: user.id, token });
   }
-  await harness.invoke('accounts_index_set', {
+  await invoke('accounts_index_set', {
     accounts: accounts.map(({ user }) => ({
       userId: user.id,
       email: user.email,
-      name: user.name,
+      name: user.name ?? user.email,
       image: user.image ?? null,
     })),
   });
-  await harness.invoke('session_set', { token: accounts[0].token });
+  await invoke('session_set', { token: accounts[0].token });
 }
