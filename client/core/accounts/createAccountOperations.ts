@@ -52,7 +52,7 @@ export function createAccountOperations(deps: AccountOperationsDeps): AccountOpe
       user = userOf(account); // unreachable: the stored summary stands in
     }
     if (!user) {
-      const entry = active ? { ...emptyEntry(userOf(account)), active } : null;
+      const entry = active ? emptyEntry(userOf(account), active) : null;
       return { account, entry, refused: true };
     }
     const client = deps.clientFor(token);
@@ -154,6 +154,6 @@ export function createAccountOperations(deps: AccountOperationsDeps): AccountOpe
   };
 }
 
-function emptyEntry(user: SessionUser): AccountEntry {
-  return { user, active: false, workspaces: [], activeWorkspaceId: null, joinable: [] };
+function emptyEntry(user: SessionUser, active: boolean): AccountEntry {
+  return { user, active, workspaces: [], activeWorkspaceId: null, joinable: [] };
 }
