@@ -10,7 +10,8 @@ import {
   type ServiceDouble,
 } from '../sync/testing/serviceDouble';
 import type { LocalCache } from './cache';
-import { createCachingClient } from './cachingClient';
+import { createCachingClient, MERGED_LIST_WRITE_MS } from './cachingClient';
+import { fromEntry, toEntry } from './dropListEntry';
 import { createIndexedDbCache } from './indexedDbCache';
 import { mergeDelta } from './mergeDelta';
 
@@ -166,13 +167,16 @@ describe('the workspace key', () => {
 });
 
 describe('drop lists', () => {
+  const cachedList = async (key: string) => fromEntry(await cache.get(key));
+
   it('opens each workspace from its cached list once per page, then reads through', async () => {
     service.put('a');
-    await cache.set('u1:w1:drops', { drops: [], serverTime: 'cached', deletedIds: [] });
+    const empty = { drops: [], serverTime: 'cached', deletedIds: [] };
+    await cache.set('u1:w1:drops', toEntry(empty));
     const client = open();
     await client.listWorkspaces();
 
-    expect(await client.listDrops()).toEqual({ drops: [], serverTime: 'cached', deletedIds: [] });
+    expect(await client.listDrops()).toEqual(empty);
     expect(service.count('GET /drops')).toBe(0);
     expect(ids(await client.listDrops())).toEqual(['a']);
     expect(service.count('GET /drops')).toBe(1);
@@ -181,10 +185,15 @@ describe('drop lists', () => {
     await client.setActiveWorkspace({ workspaceId: 'w2' });
     expect(ids(await client.listDrops())).toEqual(['a']);
     expect(service.count('GET /drops')).toBe(2);
-    await vi.waitFor(async () => expect(ids(await cache.get('u1:w2:drops'))).toEqual(['a']));
+    await vi.waitFor(async () => expect(ids(await cachedList('u1:w2:drops'))).toEqual(['a']));
+
+    // A later full list that cannot be had comes from the cache.
+    service.setOffline(true);
+    expect(ids(await client.listDrops())).toEqual(['a']);
   });
 
-  it('merges a delta into the cached list and answers the delta itself', async () => {
+  it('merges a delta into the cached list, written back within the interval, and answers the delta', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
     service.put('a');
     service.put('b');
     const client = open();
@@ -197,29 +206,44 @@ describe('drop lists', () => {
     const delta = await client.listDrops({ updatedSince: full?.serverTime ?? '' });
     expect(ids(delta)).toEqual(['a', 'c']);
     expect(delta?.deletedIds).toEqual(['b']);
-    await vi.waitFor(async () => {
-      const cached = await cache.get<DropList>('u1:w1:drops');
-      expect(ids(cached)).toEqual(['a', 'c']);
-      expect(cached?.drops[0]?.title).toBe('changed');
-      expect(cached?.serverTime).toBe(delta?.serverTime);
-      expect(cached?.deletedIds).toEqual([]);
-    });
+    service.put('d');
+    await client.listDrops({ updatedSince: delta?.serverTime ?? '' });
+    await vi.advanceTimersByTimeAsync(MERGED_LIST_WRITE_MS - 1);
+    expect(ids(await cachedList('u1:w1:drops'))).toEqual(['a', 'b']);
+
+    await vi.advanceTimersByTimeAsync(1);
+    await vi.waitFor(async () =>
+      expect(ids(await cachedList('u1:w1:drops'))).toEqual(['a', 'c', 'd']),
+    );
+    const cached = await cachedList('u1:w1:drops');
+    expect(cached?.drops[0]?.title).toBe('changed');
+    expect(cached?.deletedIds).toEqual([]);
+    vi.useRealTimers();
   });
 
   it('asks a delta of the service even offline, with no fallback, and caches nothing without a list', async () => {
     service.put('a');
     const client = open();
-    expect(ids(await client.listDrops({ updatedSince: '2000-01-01T00:00:00.000Z' }))).toEqual([
-      'a',
-    ]);
+    const since = { updatedSince: '2000-01-01T00:00:00.000Z' };
+    expect(ids(await client.listDrops(since))).toEqual(['a']);
     await new Promise((resolve) => setTimeout(resolve, 10));
     expect(await cache.get('u1:none:drops')).toBeUndefined();
 
-    await cache.set('u1:none:drops', { drops: [], serverTime: 'x', deletedIds: [] });
+    await cache.set('u1:none:drops', toEntry({ drops: [], serverTime: 'x', deletedIds: [] }));
     service.setOffline(true);
-    await expect(
-      client.listDrops({ updatedSince: '2000-01-01T00:00:00.000Z' }),
-    ).rejects.toMatchObject({ code: 'network' });
+    await expect(client.listDrops(since)).rejects.toMatchObject({ code: 'network' });
+  });
+
+  it.each([
+    ['a structured list', { drops: [], serverTime: 't', deletedIds: [] }],
+    ['text that is not JSON', { drops: '[{"id"', serverTime: 't' }],
+    ['JSON that is not a list', { drops: '{}', serverTime: 't' }],
+    ['no time', { drops: '[]' }],
+  ])('reads an entry holding %s as no cached list', async (_name, entry) => {
+    service.put('a');
+    await cache.set('u1:none:drops', entry);
+    expect(ids(await open().listDrops())).toEqual(['a']);
+    expect(service.count('GET /drops')).toBe(1);
   });
 });
 

@@ -1,12 +1,22 @@
 import type { ServiceClient } from '../api/serviceClient';
 import type { DropList } from '../model/drop';
 import type { LocalCache } from './cache';
+import { fromEntry, toEntry } from './dropListEntry';
 import { mergeDelta } from './mergeDelta';
 import { isOffline } from './offline';
 
 type Operation<Name extends keyof ServiceClient> = ServiceClient[Name];
 
 const NO_WORKSPACE = 'none';
+
+/** How long a merged drop list waits before it is written back to the cache. */
+export const MERGED_LIST_WRITE_MS = 30_000;
+
+/** Where a read-through answer is kept and found again. */
+interface Keeping<T> {
+  find(): Promise<T | undefined>;
+  keep(answer: NonNullable<T>): void;
+}
 
 /**
  * The service client for one user, answering from the local cache where the service cannot be
@@ -24,38 +34,59 @@ export function createCachingClient(
   // The last drop list known to be in the cache, so a delta is merged without reading it back.
   let known: { key: string; list: DropList } | null = null;
   let merging: Promise<void> = Promise.resolve();
+  // Merged lists are written back at most once per interval: a large list takes a moment to
+  // encode, and an older cached list only makes the next delta a little longer.
+  const pendingLists = new Map<string, DropList>();
+  let pendingTimer: ReturnType<typeof setTimeout> | undefined;
 
   const keyOf = (name: string) => `${userId}:${workspaceKey}:${name}`;
   const store = (key: string, value: unknown) => cache.set(key, value).catch(() => undefined);
-  const cached = <T>(key: string) => cache.get<T>(key).catch(() => undefined);
+  const cached = (key: string) => cache.get<unknown>(key).catch(() => undefined);
 
-  async function readThrough<T>(key: string, request: () => Promise<T>): Promise<T> {
+  async function readThrough<T>(request: () => Promise<T>, keeping: Keeping<T>): Promise<T> {
     let answer: T;
     try {
       answer = await request();
     } catch (error) {
-      const fallback = isOffline(error) ? await cached<T>(key) : undefined;
+      const fallback = isOffline(error) ? await keeping.find() : undefined;
       if (fallback === undefined) throw error;
       return fallback;
     }
-    if (answer !== undefined && answer !== null) void store(key, answer);
+    if (answer !== undefined && answer !== null) keeping.keep(answer);
     return answer;
   }
 
-  function remember(key: string, list: DropList | null | undefined) {
-    if (list) known = { key, list };
+  const record = <T>(name: string): Keeping<T> => {
+    const key = keyOf(name);
+    return {
+      find: async () => (await cached(key)) as T | undefined,
+      keep: (answer) => void store(key, answer),
+    };
+  };
+
+  const cachedList = async (key: string) => fromEntry(await cached(key));
+
+  function writeList(key: string, list: DropList): void {
+    known = { key, list };
+    pendingLists.delete(key);
+    void store(key, toEntry(list));
+  }
+
+  function writeListSoon(key: string, list: DropList): void {
+    known = { key, list };
+    pendingLists.set(key, list);
+    pendingTimer ??= setTimeout(() => {
+      pendingTimer = undefined;
+      for (const [pendingKey, pendingList] of pendingLists) writeList(pendingKey, pendingList);
+    }, MERGED_LIST_WRITE_MS);
   }
 
   function mergeIntoCache(key: string, delta: DropList): void {
-    // An empty delta leaves the cached list as it is: its older time only makes the next delta
-    // a little longer, never wrong, and a large list is not written back on every poll.
+    // An empty delta leaves the cached list as it is, for the same reason.
     if (delta.drops.length === 0 && delta.deletedIds.length === 0) return;
     merging = merging.then(async () => {
-      const base = known?.key === key ? known.list : await cached<DropList>(key);
-      if (!base) return;
-      const merged = mergeDelta(base, delta);
-      remember(key, merged);
-      await store(key, merged);
+      const base = known?.key === key ? known.list : await cachedList(key);
+      if (base) writeListSoon(key, mergeDelta(base, delta));
     });
   }
 
@@ -68,21 +99,22 @@ export function createCachingClient(
     }
     if (!dropListsAsked.has(key)) {
       dropListsAsked.add(key);
-      const list = await cached<DropList>(key);
+      const list = await cachedList(key);
       if (list) {
-        remember(key, list);
+        known = { key, list };
         return list;
       }
     }
-    const list = await readThrough(key, () => client.listDrops());
-    remember(key, list);
-    return list;
+    return readThrough(() => client.listDrops(), {
+      find: () => cachedList(key),
+      keep: (list) => writeList(key, list),
+    });
   };
 
   return {
     ...client,
     listWorkspaces: async () => {
-      const list = await readThrough(keyOf('workspaces'), () => client.listWorkspaces());
+      const list = await readThrough(() => client.listWorkspaces(), record('workspaces'));
       if (list) workspaceKey = list.activeId ?? list.workspaces[0]?.id ?? NO_WORKSPACE;
       return list;
     },
@@ -102,8 +134,8 @@ export function createCachingClient(
       return answer;
     },
     listDrops,
-    listCategories: () => readThrough(keyOf('categories'), () => client.listCategories()),
-    listProjects: () => readThrough(keyOf('projects'), () => client.listProjects()),
-    status: () => readThrough(keyOf('status'), () => client.status()),
+    listCategories: () => readThrough(() => client.listCategories(), record('categories')),
+    listProjects: () => readThrough(() => client.listProjects(), record('projects')),
+    status: () => readThrough(() => client.status(), record('status')),
   };
 }

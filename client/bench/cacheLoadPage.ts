@@ -1,0 +1,70 @@
+// The page side of the cache-load benchmark: the real cache, caching client, loading operations
+// and library store, with a service that answers at once so only the cache and the store count.
+import { createCachingClient } from '../core/cache/cachingClient';
+import { toEntry } from '../core/cache/dropListEntry';
+import { createIndexedDbCache } from '../core/cache/indexedDbCache';
+import type { ServiceClient } from '../core/api/serviceClient';
+import type { DropList } from '../core/model/drop';
+import { createLibrarySync } from '../core/sync/librarySync';
+import { createLibrary } from '../library/store/createLibrary';
+
+const USER = 'bench-user';
+const WORKSPACE = {
+  id: 'w1',
+  name: 'Bench',
+  slug: 'bench',
+  logo: null,
+  personal: true,
+  role: 'owner',
+};
+
+const instantService = {
+  listWorkspaces: async () => ({ workspaces: [WORKSPACE], activeId: WORKSPACE.id }),
+  listDrops: async (query?: { updatedSince?: string }) => ({
+    drops: [],
+    serverTime: query?.updatedSince ?? '2025-01-01T00:00:00.000Z',
+    deletedIds: [],
+  }),
+  listCategories: async () => [],
+  listProjects: async () => [],
+  status: async () => null,
+  sync: async () => null,
+} as unknown as ServiceClient;
+
+const cache = createIndexedDbCache('tessel-cache-bench');
+
+async function prepare(text: string): Promise<number> {
+  const list = JSON.parse(text) as DropList;
+  await cache.set(`${USER}:${WORKSPACE.id}:drops`, toEntry(list));
+  return list.drops.length;
+}
+
+/** Milliseconds to parse the list's JSON text. */
+function parseOnce(text: string): number {
+  const start = performance.now();
+  const list = JSON.parse(text) as DropList;
+  const took = performance.now() - start;
+  if (list.drops.length === 0) throw new Error('empty list');
+  return took;
+}
+
+/** Milliseconds from asking a fresh library to load until its store holds the cached drops. */
+async function loadOnce(expected: number): Promise<number> {
+  const client = createCachingClient(instantService, cache, USER);
+  await client.listWorkspaces();
+  const library = createLibrary();
+  const sync = createLibrarySync({
+    client,
+    store: library.access,
+    reportWriteFailure: () => undefined,
+  });
+  const start = performance.now();
+  await sync.refresh();
+  const took = performance.now() - start;
+  const { load, drops } = library.store.getState();
+  if (load !== 'ready' || drops.length !== expected)
+    throw new Error(`loaded ${drops.length} drops`);
+  return took;
+}
+
+Object.assign(window, { cacheBench: { prepare, parseOnce, loadOnce } });
