@@ -1,5 +1,6 @@
 // Loading a cached list of 50,000 drops into the library store, in Chromium with its real
 // indexed database, against JSON.parse of the same list measured in the same rounds.
+/* global console, fetch, window -- Node runs this file; the functions passed to the page run there. */
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
