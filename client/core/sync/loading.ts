@@ -40,7 +40,8 @@ export async function fullLoad({ client, store, writes, generation }: LoadContex
     const sortedProjects = byPosition(projects);
     store.write({
       byId,
-      drops: [...byId.values()],
+      // The list itself when every drop made it in: no copy of a large list.
+      drops: byId.size === list.drops.length ? list.drops : [...byId.values()],
       serverTime: list.serverTime,
       categories: byPosition(categories),
       projects: sortedProjects,
