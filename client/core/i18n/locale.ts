@@ -1,9 +1,12 @@
+import { readText, writeText } from '../storage/storage';
+import { storageKeys } from '../storage/storageKeys';
+
 export const SUPPORTED_LOCALES = ['en', 'ko'] as const;
 export type Locale = (typeof SUPPORTED_LOCALES)[number];
 export const DEFAULT_LOCALE: Locale = 'en';
 export const LOCALE_LABELS: Record<Locale, string> = { en: 'English', ko: '한국어' };
 
-export const LOCALE_KEY = 'tessel.locale';
+export const LOCALE_KEY = storageKeys.locale.name;
 
 /**
  * The first candidate the app supports, by exact tag or by its primary subtag ("ko-KR" gives
@@ -26,19 +29,12 @@ export function chooseLocale<T extends string>(
 }
 
 export function readStoredLocale(): string | null {
-  try {
-    return window.localStorage.getItem(LOCALE_KEY);
-  } catch {
-    return null;
-  }
+  return readText(storageKeys.locale);
 }
 
+/** Without storage the choice lasts for this page only. */
 export function storeLocale(locale: string): void {
-  try {
-    window.localStorage.setItem(LOCALE_KEY, locale);
-  } catch {
-    // Without storage the choice lasts for this page only.
-  }
+  writeText(storageKeys.locale, locale);
 }
 
 /** The locale to start in: the stored choice first, then the web view's languages. */

@@ -1,24 +1,20 @@
+import { readText, writeText } from '../storage/storage';
+import { storageKeys } from '../storage/storageKeys';
+
 export type ThemeChoice = 'light' | 'dark' | 'system';
 export type ResolvedTheme = 'light' | 'dark';
 
-export const THEME_KEY = 'theme';
+export const THEME_KEY = storageKeys.theme.name;
 const DARK_QUERY = '(prefers-color-scheme: dark)';
 
 export function readThemeChoice(): ThemeChoice {
-  try {
-    const stored = window.localStorage.getItem(THEME_KEY);
-    return stored === 'light' || stored === 'dark' || stored === 'system' ? stored : 'system';
-  } catch {
-    return 'system';
-  }
+  const stored = readText(storageKeys.theme);
+  return stored === 'light' || stored === 'dark' || stored === 'system' ? stored : 'system';
 }
 
+/** Without storage the choice lasts for this page only. */
 export function storeThemeChoice(choice: ThemeChoice): void {
-  try {
-    window.localStorage.setItem(THEME_KEY, choice);
-  } catch {
-    // Storage can be unavailable; the choice then lasts for this page only.
-  }
+  writeText(storageKeys.theme, choice);
 }
 
 export function systemPrefersDark(): boolean {

@@ -19,7 +19,7 @@ afterEach(() => window.localStorage.clear());
 describe('the update store', () => {
   test('the restart dialog shows once per version; the button stays', async () => {
     const first = fakeBridge('3.7.0');
-    const store = createUpdateStore(first.bridge, window.localStorage);
+    const store = createUpdateStore(first.bridge);
     store.start();
     store.start();
     expect(first.bridge.onReady).toHaveBeenCalledOnce();
@@ -31,7 +31,7 @@ describe('the update store', () => {
 
     // After a restart the same version is pending again: the button, but no dialog.
     const again = fakeBridge('3.7.0');
-    const next = createUpdateStore(again.bridge, window.localStorage);
+    const next = createUpdateStore(again.bridge);
     next.start();
     await vi.waitFor(() => expect(next.getState().version).toBe('3.7.0'));
     expect(next.getState().prompt).toBe(false);
@@ -43,7 +43,7 @@ describe('the update store', () => {
 
   test('installing is ignored without a version or while under way, and undone when it fails', async () => {
     const { bridge, announce } = fakeBridge();
-    const store = createUpdateStore(bridge, window.localStorage);
+    const store = createUpdateStore(bridge);
     store.start();
     await store.install();
     store.openDialog();
@@ -70,7 +70,7 @@ describe('the update store', () => {
       throw new Error('denied');
     });
     const { bridge, announce } = fakeBridge();
-    const store = createUpdateStore(bridge, window.localStorage);
+    const store = createUpdateStore(bridge);
     store.start();
     announce('3.7.0');
     expect(store.getState()).toMatchObject({ version: '3.7.0', prompt: true });

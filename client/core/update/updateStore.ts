@@ -1,7 +1,9 @@
 import { useSyncExternalStore } from 'react';
 import { desktopBridge } from '../bridge/desktopBridge';
+import { readText, writeText } from '../storage/storage';
+import { storageKeys } from '../storage/storageKeys';
 
-export const PROMPTED_KEY = 'tessel.update.prompted';
+export const PROMPTED_KEY = storageKeys.updatePrompted.name;
 
 export interface UpdateState {
   /** The downloaded version waiting for a restart. */
@@ -13,24 +15,8 @@ export interface UpdateState {
 
 type UpdateBridge = Pick<typeof desktopBridge.update, 'onReady' | 'pending' | 'install'>;
 
-function readPrompted(storage: Storage): string | null {
-  try {
-    return storage.getItem(PROMPTED_KEY);
-  } catch {
-    return null;
-  }
-}
-
-function writePrompted(storage: Storage, version: string): void {
-  try {
-    storage.setItem(PROMPTED_KEY, version);
-  } catch {
-    // Without storage the dialog may show again after a restart; nothing else is lost.
-  }
-}
-
 /** The client's side of a self-update: which version is ready, and the restart dialog. */
-export function createUpdateStore(bridge: UpdateBridge, storage: Storage) {
+export function createUpdateStore(bridge: UpdateBridge) {
   let state: UpdateState = { version: null, installing: false, prompt: false };
   let started = false;
   const listeners = new Set<() => void>();
@@ -43,11 +29,12 @@ export function createUpdateStore(bridge: UpdateBridge, storage: Storage) {
   const offer = (version: string) => {
     if (typeof version !== 'string' || version === '') return;
     // The dialog pops up once per version; the button stays for as long as it is pending.
-    if (readPrompted(storage) === version) {
+    if (readText(storageKeys.updatePrompted) === version) {
       set({ version });
       return;
     }
-    writePrompted(storage, version);
+    // Without storage the dialog may show again after a restart; nothing else is lost.
+    writeText(storageKeys.updatePrompted, version);
     set({ version, prompt: true });
   };
 
@@ -91,7 +78,7 @@ let pageStore: UpdateStore | null = null;
 
 /** The page's one update store. */
 export function updateStore(): UpdateStore {
-  pageStore ??= createUpdateStore(desktopBridge.update, window.localStorage);
+  pageStore ??= createUpdateStore(desktopBridge.update);
   return pageStore;
 }
 
