@@ -54,5 +54,7 @@ const ICONS: Record<Source, Icon> = {
 
 export function PlatformIcon({ platform, size = 16 }: { platform: Source; size?: number }) {
   const Glyph = ICONS[platform] ?? Globe;
-  return <Glyph size={size} aria-hidden="true" className="platform-icon" data-platform={platform} />;
+  return (
+    <Glyph size={size} aria-hidden="true" className="platform-icon" data-platform={platform} />
+  );
 }

@@ -1,0 +1,128 @@
+import { useEffect, useState, type ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
+import { Toaster, toast } from 'sonner';
+import type { ServiceClient } from '../core/api/serviceClient';
+import { useMenuHandlers } from '../core/chrome/menu/MenuCommandsProvider';
+import type { Workspace } from '../core/model/workspace';
+import type { WriteBookkeeping } from '../core/sync/writeBookkeeping';
+import { useTheme } from '../core/theme/ThemeProvider';
+import { openOriginal } from './actions/openOriginal';
+import { createMarkReviewed } from './actions/markReviewed';
+import { useAddressSync } from './address/useAddressSync';
+import { FilterBar } from './filters/FilterBar';
+import { QuickChips } from './filters/QuickChips';
+import { ViewHeader } from './header/ViewHeader';
+import { useLibraryKeyboard, type KeyHandlers } from './keyboard/useLibraryKeyboard';
+import type { EmptyHandlers } from './layouts/EmptyStateView';
+import { ListArea } from './layouts/ListArea';
+import { LibraryProvider, useLibraryState } from './LibraryContext';
+import { readSidebarWidth } from './prefs/sidebarConfig';
+import { Sidebar } from './sidebar/Sidebar';
+import type { Library } from './store/createLibrary';
+import { library as clientLibrary } from './store/libraryInstance';
+import { TagsPage, type TagHandlers } from './tags/TagsPage';
+import { viewParts } from './derive/viewKey';
+
+/** What later parts plug in: write commands, pickers, dialogs. Missing ones are not offered. */
+export type LibraryCommands = Partial<
+  Omit<KeyHandlers, 'toggleSidebar' | 'toggleTheme' | 'switchWorkspace' | 'openOriginal'>
+> &
+  EmptyHandlers &
+  TagHandlers & {
+    newDrop?(): void;
+    newProject?(): void;
+  };
+
+export interface LibraryShellProps {
+  library?: Library;
+  userId: string;
+  workspaceId: string;
+  workspaces?: readonly Workspace[];
+  switchWorkspace?(id: string): void;
+  /** The title bar, told whether the sidebar is open. */
+  titleBar(shell: { sidebarOpen: boolean }): ReactNode;
+  /** For the quiet write that marks an opened drop read. */
+  client: Pick<ServiceClient, 'updateDrop'>;
+  writes: Pick<WriteBookkeeping, 'beginWrite' | 'endWrite'>;
+  commands?: LibraryCommands;
+  /** Uploads are offered (empty states). */
+  uploads?: boolean;
+}
+
+function LibraryMain({ commands, uploads }: { commands: LibraryCommands; uploads: boolean }) {
+  const view = useLibraryState((state) => state.view);
+  const family = viewParts(view).family;
+  if (family === 'tags') {
+    return (
+      <main className="library__main">
+        <ViewHeader />
+        <TagsPage handlers={commands} />
+      </main>
+    );
+  }
+  return (
+    <main className="library__main">
+      <ViewHeader />
+      <div className="library__toolbar">
+        <FilterBar />
+      </div>
+      {family !== 'tag' && family !== 'trash' && <QuickChips />}
+      <ListArea empty={commands} uploads={uploads} />
+    </main>
+  );
+}
+
+/** The library screen: sidebar, view header, filters and the list, with the library's keys. */
+export function LibraryShell(props: LibraryShellProps) {
+  const { workspaceId, workspaces = [], switchWorkspace, client, writes } = props;
+  const library = props.library ?? clientLibrary;
+  const commands = props.commands ?? {};
+  const { t } = useTranslation('tessel');
+  const theme = useTheme();
+  const [sidebarOpen, setSidebarOpen] = useState(true);
+  const [sidebarWidth, setSidebarWidth] = useState(readSidebarWidth);
+  const toggleSidebar = () => setSidebarOpen((open) => !open);
+
+  useEffect(() => {
+    library.configure({
+      markReviewed: createMarkReviewed(library, client, writes),
+      dropNotFound: () => toast(t('library.notices.dropNotHere')),
+    });
+  }, [library, client, writes, t]);
+  useAddressSync(library);
+  useMenuHandlers({ toggleSidebar });
+  useLibraryKeyboard({
+    ...commands,
+    toggleSidebar,
+    toggleTheme: theme.toggle,
+    switchWorkspace(index) {
+      const target = workspaces[index];
+      if (target && target.id !== workspaceId) switchWorkspace?.(target.id);
+    },
+    openOriginal(id) {
+      const drop = library.store.getState().byId.get(id);
+      if (drop) openOriginal(drop);
+    },
+  });
+
+  return (
+    <LibraryProvider value={library}>
+      {props.titleBar({ sidebarOpen })}
+      <div className="library">
+        {sidebarOpen && (
+          <Sidebar
+            userId={props.userId}
+            workspaceId={workspaceId}
+            width={sidebarWidth}
+            onWidth={setSidebarWidth}
+            onHide={() => setSidebarOpen(false)}
+            onNewDrop={commands.newDrop}
+            onNewProject={commands.newProject}
+          />
+        )}
+        <LibraryMain commands={commands} uploads={props.uploads ?? false} />
+      </div>
+      <Toaster position="bottom-center" theme={theme.resolved} />
+    </LibraryProvider>
+  );
+}

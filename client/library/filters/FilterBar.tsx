@@ -1,0 +1,116 @@
+import { ListFilter, Star } from 'lucide-react';
+import { DropdownMenu } from 'radix-ui';
+import { useMemo, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useLibrary, useLibraryState } from '../LibraryContext';
+import { activeRules, FILTER_FIELDS, isNarrowed, type FilterField } from '../derive/filters';
+import { filterOptions } from './filterOptions';
+import { chipRule, withFieldValues, withNewRule, withoutRule, withRule } from './filterRules';
+import { RuleChip } from './RuleChip';
+
+const READY_MADE: readonly FilterField[] = ['platform', 'type'];
+
+/** The ready-made chips, the "Filter" menu and the chips of the rules it added. */
+export function FilterBar() {
+  const { t } = useTranslation('tessel');
+  const library = useLibrary();
+  const view = useLibraryState((state) => state.view);
+  const viewDrops = useLibraryState(library.select.viewDrops);
+  const categories = useLibraryState((state) => state.categories);
+  const projects = useLibraryState((state) => state.projects);
+  const sharedWorkspace = useLibraryState((state) => state.sharedWorkspace);
+  const filters = useLibraryState((state) => state.filters);
+  const narrowed = useLibraryState(isNarrowed);
+  const [opened, setOpened] = useState<string | null>(null);
+  const options = useMemo(
+    () => filterOptions({ view, viewDrops, categories, projects, sharedWorkspace }),
+    [view, viewDrops, categories, projects, sharedWorkspace],
+  );
+  const readyRules = new Set(READY_MADE.map((field) => chipRule(filters, field)));
+  const favorite = chipRule(filters, 'favorite');
+  const freeRules = filters.rules.filter(
+    (rule) =>
+      !readyRules.has(rule) &&
+      rule !== favorite &&
+      (FILTER_FIELDS as readonly string[]).includes(rule.path),
+  );
+  const addable = FILTER_FIELDS.filter(
+    (field) => !READY_MADE.includes(field) && field !== 'favorite' && options[field]?.length,
+  );
+  return (
+    <div className="filter-bar">
+      {READY_MADE.filter((field) => options[field]?.length).map((field) => (
+        <RuleChip
+          key={field}
+          field={field}
+          options={options[field] ?? []}
+          rule={chipRule(filters, field)}
+          onValues={(values) => library.setFilters(withFieldValues(filters, field, values))}
+        />
+      ))}
+      {options.favorite && (
+        <button
+          type="button"
+          className="filter-chip filter-chip__button"
+          data-filter-chip
+          data-active={favorite?.value.includes('yes') || undefined}
+          aria-pressed={Boolean(favorite?.value.includes('yes'))}
+          onClick={() =>
+            library.setFilters(withFieldValues(filters, 'favorite', favorite ? [] : ['yes']))
+          }
+        >
+          <Star size={12} aria-hidden="true" />
+          <span className="filter-chip__field">{t('library.filters.fields.favorite')}</span>
+        </button>
+      )}
+      {freeRules.map((rule) => (
+        <RuleChip
+          key={rule.id}
+          field={rule.path as FilterField}
+          options={options[rule.path as FilterField] ?? []}
+          rule={rule}
+          defaultOpen={rule.id === opened}
+          onValues={(value) => library.setFilters(withRule(filters, rule.id, { value }))}
+          onOperator={(operator) => library.setFilters(withRule(filters, rule.id, { operator }))}
+          onRemove={() => library.setFilters(withoutRule(filters, rule.id))}
+        />
+      ))}
+      {addable.length > 0 && (
+        <DropdownMenu.Root modal={false}>
+          <DropdownMenu.Trigger asChild>
+            <button type="button" className="toolbar-button toolbar-button--quiet" data-filter-chip>
+              <ListFilter size={14} aria-hidden="true" />
+              <span>{t('library.filters.filter')}</span>
+            </button>
+          </DropdownMenu.Trigger>
+          <DropdownMenu.Portal>
+            <DropdownMenu.Content className="app-menu" align="start" sideOffset={4}>
+              {addable.map((field) => (
+                <DropdownMenu.Item
+                  key={field}
+                  className="app-menu__item"
+                  onSelect={() => {
+                    const { group, id } = withNewRule(filters, field);
+                    setOpened(id);
+                    library.setFilters(group);
+                  }}
+                >
+                  {t(`library.filters.fields.${field}`)}
+                </DropdownMenu.Item>
+              ))}
+            </DropdownMenu.Content>
+          </DropdownMenu.Portal>
+        </DropdownMenu.Root>
+      )}
+      {narrowed && activeRules(filters).length > 0 && (
+        <button
+          type="button"
+          className="toolbar-button toolbar-button--quiet"
+          onClick={library.clearFilters}
+        >
+          {t('library.filters.clear')}
+        </button>
+      )}
+    </div>
+  );
+}

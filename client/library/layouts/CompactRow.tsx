@@ -1,0 +1,93 @@
+import { Archive, Check } from 'lucide-react';
+import { memo } from 'react';
+import { useTranslation } from 'react-i18next';
+import { formatListTime } from '../../core/i18n/format/dates';
+import type { Drop } from '../../core/model/drop';
+import type { InsidePlace } from '../derive/inside';
+import { dropFacts } from '../derive/facts';
+import { platformName } from '../labels/viewLabel';
+import { useTitleText } from './DropTitle';
+import { Thumbnail } from './Thumbnail';
+import { useDropPointer } from './useDropPointer';
+import { useLongPress } from './useLongPress';
+
+export interface RowFlags {
+  selected: boolean;
+  active: boolean;
+  /** Check boxes replace thumbnails. */
+  selecting: boolean;
+  inArchive: boolean;
+  inTrash: boolean;
+}
+
+interface Props extends RowFlags {
+  drop: Drop;
+  now: number;
+  place: InsidePlace | undefined;
+  onContextMenu?(dropId: string): void;
+}
+
+function placeOf(drop: Drop, t: ReturnType<typeof useTranslation>['t']): string {
+  const site = dropFacts(drop).site;
+  if (site) return site;
+  if (drop.kind === 'note') return '';
+  return platformName(drop.platform, t);
+}
+
+/** One drop in the compact list. */
+export const CompactRow = memo(function CompactRow(props: Props) {
+  const { drop, now, selected, active, selecting, inArchive, inTrash, place } = props;
+  const { t } = useTranslation('tessel');
+  const pointer = useDropPointer(drop);
+  const longPress = useLongPress(() => props.onContextMenu?.(drop.id));
+  const title = useTitleText(drop);
+  const unread = drop.reviewedAt === null && !drop.archived;
+  const time = inTrash && drop.deletedAt ? drop.deletedAt : drop.savedAt;
+  const where = placeOf(drop, t);
+  const attachments = drop.attachments?.count ?? 0;
+  return (
+    <div
+      className="row"
+      role="listitem"
+      data-drop-id={drop.id}
+      data-selected={selected || undefined}
+      data-active={active || undefined}
+      aria-current={active ? 'true' : undefined}
+      draggable
+      {...pointer}
+      {...longPress}
+    >
+      <span className="row__lead">
+        {selecting ? (
+          <span className="check" data-checked={selected || undefined} aria-hidden="true">
+            {selected && <Check size={12} strokeWidth={3} />}
+          </span>
+        ) : (
+          <Thumbnail drop={drop} />
+        )}
+        {attachments > 0 && (
+          <span className="row__badge">
+            {t('library.list.attachments', { count: attachments })}
+          </span>
+        )}
+      </span>
+      <span className="row__body">
+        <span className={unread ? 'row__title row__title--unread' : 'row__title'}>
+          {unread && <span className="row__new" role="img" aria-label={t('library.list.new')} />}
+          {title}
+        </span>
+        <span className="row__meta">
+          {drop.archived && !inArchive && (
+            <Archive size={12} className="row__archived" aria-label={t('library.list.archived')} />
+          )}
+          {where && <span className="row__site">{where}</span>}
+          {where && <span aria-hidden="true">·</span>}
+          <time dateTime={time}>
+            {formatListTime(time, t('library.list.justNow'), undefined, now)}
+          </time>
+        </span>
+        {place && <span className="row__passage">{place.snippet}</span>}
+      </span>
+    </div>
+  );
+});

@@ -1,0 +1,91 @@
+import { useVirtualizer } from '@tanstack/react-virtual';
+import { useLayoutEffect, useState, type RefObject } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useLibraryState, useVisible } from '../LibraryContext';
+import { cardOf } from '../prefs/viewPrefs';
+import { GalleryCard } from './GalleryCard';
+import { useListFlags } from './useListFlags';
+import { useNow } from './useNow';
+import { useScrollToActive } from './useScrollToActive';
+
+const MIN_CARD = 220;
+const MAX_CARD = 320;
+const GAP = 16;
+const PADDING = 24;
+const ROW_ESTIMATE = 300;
+
+/** Cards of at least 220 and at most 320 pixels, as many to a row as fit. */
+export function galleryColumns(width: number): { columns: number; cardWidth: number } {
+  const room = Math.max(0, width - 2 * PADDING);
+  const columns = Math.max(1, Math.floor((room + GAP) / (MIN_CARD + GAP)));
+  const cardWidth = Math.min(MAX_CARD, (room - GAP * (columns - 1)) / columns);
+  return { columns, cardWidth };
+}
+
+function useWidth(ref: RefObject<HTMLDivElement | null>): number {
+  const [width, setWidth] = useState(0);
+  useLayoutEffect(() => {
+    const element = ref.current;
+    if (!element) return;
+    setWidth(element.clientWidth);
+    const observer = new ResizeObserver(() => setWidth(element.clientWidth));
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [ref]);
+  return width;
+}
+
+/** The gallery: rows of cards, only the rows near the viewport exist. */
+export function Gallery({ scrollRef }: { scrollRef: RefObject<HTMLDivElement | null> }) {
+  const { t } = useTranslation('tessel');
+  const drops = useVisible();
+  const flags = useListFlags();
+  const now = useNow();
+  const prefs = useLibraryState((state) => state.viewPrefs[state.view]);
+  const activeTags = useLibraryState((state) => state.tagFilters);
+  const card = cardOf(prefs);
+  const { columns, cardWidth } = galleryColumns(useWidth(scrollRef));
+  const rows = Math.ceil(drops.length / columns);
+  const virtualizer = useVirtualizer({
+    count: rows,
+    getScrollElement: () => scrollRef.current,
+    estimateSize: () => ROW_ESTIMATE,
+    overscan: 2,
+    gap: GAP,
+  });
+  useScrollToActive(virtualizer, (index) => Math.floor(index / columns));
+  return (
+    <div
+      className="gallery"
+      role="list"
+      aria-label={t('library.list.label')}
+      style={{ height: virtualizer.getTotalSize() }}
+    >
+      {virtualizer.getVirtualItems().map((row) => (
+        <div
+          key={row.key}
+          className="gallery__row"
+          data-index={row.index}
+          ref={virtualizer.measureElement}
+          style={{
+            transform: `translateY(${row.start}px)`,
+            gridTemplateColumns: `repeat(${columns}, ${cardWidth}px)`,
+          }}
+        >
+          {drops.slice(row.index * columns, (row.index + 1) * columns).map((drop) => (
+            <div key={drop.id} role="listitem" className="gallery__cell">
+              <GalleryCard
+                drop={drop}
+                card={card}
+                now={now}
+                selected={flags.selected.has(drop.id)}
+                active={flags.activeId === drop.id}
+                activeTags={activeTags}
+              />
+            </div>
+          ))}
+        </div>
+      ))}
+    </div>
+  );
+}

@@ -1,0 +1,96 @@
+import type { Status } from '../../core/model/status';
+import { emptyStateFor, type EmptyInput } from './emptyState';
+import { listMode } from './listMode';
+
+describe('what the list area shows', () => {
+  const ready = {
+    load: 'ready' as const,
+    view: 'all' as const,
+    trash: null,
+    trashError: null,
+    layout: 'table' as const,
+  };
+  test.each([
+    ['the first load failed', { ...ready, load: 'error' as const }, 5, false, 'loadError'],
+    [
+      'loading until the first load ends',
+      { ...ready, load: 'loading' as const },
+      0,
+      false,
+      'loading',
+    ],
+    [
+      'the Trash failed to load',
+      { ...ready, view: 'trash' as const, trashError: 'network' },
+      0,
+      false,
+      'trashError',
+    ],
+    ['the Trash is on its way', { ...ready, view: 'trash' as const }, 0, false, 'trashLoading'],
+    ['an empty list', ready, 0, false, 'empty'],
+    ['the gallery', { ...ready, layout: 'gallery' as const }, 3, false, 'gallery'],
+    [
+      'never a gallery in the Trash',
+      { ...ready, view: 'trash' as const, trash: [], layout: 'gallery' as const },
+      3,
+      true,
+      'compact',
+    ],
+    ['a narrow window', ready, 3, true, 'compact'],
+    ['a wide window', ready, 3, false, 'table'],
+  ])('%s', (_name, state, count, narrow, expected) => {
+    expect(listMode(state, count, narrow)).toBe(expected);
+  });
+});
+
+describe('empty states', () => {
+  const base: EmptyInput = {
+    view: 'all',
+    narrowed: false,
+    query: '',
+    workspaceEmpty: true,
+    status: null,
+    uploads: false,
+  };
+  const connected = { slack: { state: 'active' } } as Status;
+  test.each<[string, Partial<EmptyInput>, string, string, string[]]>([
+    [
+      'a search with no match in All drops',
+      { narrowed: true, query: 'x' },
+      'noMatchQuery',
+      'tryOther',
+      ['clear'],
+    ],
+    [
+      'a search elsewhere offers all drops',
+      { view: 'favorites', narrowed: true, query: 'x' },
+      'noMatchQuery',
+      'tryOther',
+      ['clear', 'searchAll'],
+    ],
+    ['filters only', { view: 'archive', narrowed: true }, 'noMatch', 'tryOther', ['clear']],
+    [
+      'an empty workspace with apps connected',
+      { status: connected },
+      'noDrops',
+      'fromApps',
+      ['importBookmarks'],
+    ],
+    [
+      'with uploads too',
+      { status: connected, uploads: true },
+      'noDrops',
+      'fromAppsUploads',
+      ['importBookmarks', 'upload'],
+    ],
+    ['an empty workspace, nothing connected', {}, 'noDrops', 'connectBody', ['connect']],
+    ['file views', { view: 'file:pdf' }, 'noFiles', 'noFilesBodyOff', ['browseAll']],
+    ['a project', { view: 'project:p' }, 'noProjectDrops', 'noProjectDropsBody', ['browseAll']],
+    ['Favorites', { view: 'favorites' }, 'noFavorites', 'noFavoritesBody', []],
+    ['Archive', { view: 'archive' }, 'archiveEmpty', 'archiveEmptyBody', []],
+    ['Trash', { view: 'trash' }, 'trashEmpty', 'trashEmptyBody', []],
+    ['another view', { view: 'platform:x' }, 'nothing', 'nothingBody', []],
+  ])('%s', (_name, change, title, body, actions) => {
+    expect(emptyStateFor({ ...base, ...change })).toEqual({ title, body, actions });
+  });
+});

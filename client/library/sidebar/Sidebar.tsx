@@ -1,0 +1,136 @@
+import { Archive, Layers, PanelLeftClose, Plus, Star, Trash2 } from 'lucide-react';
+import { useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useLibraryState } from '../LibraryContext';
+import { selectCounts } from '../derive/counts';
+import { writeSidebarWidth } from '../prefs/sidebarConfig';
+import { sidebarSections } from './sections';
+import { CustomizeSidebar } from './CustomizeSidebar';
+import { SidebarResizer } from './SidebarResizer';
+import { SidebarRow } from './SidebarRow';
+import { SidebarSectionView } from './SidebarSectionView';
+import { useSidebarConfig } from './useSidebarConfig';
+
+interface Props {
+  userId: string;
+  workspaceId: string;
+  width: number;
+  onWidth(width: number): void;
+  onHide(): void;
+  onNewDrop?(): void;
+  onNewProject?(): void;
+}
+
+const ICON = { size: 16, strokeWidth: 1.75, 'aria-hidden': true } as const;
+
+export function Sidebar({
+  userId,
+  workspaceId,
+  width,
+  onWidth,
+  onHide,
+  onNewDrop,
+  onNewProject,
+}: Props) {
+  const { t } = useTranslation('tessel');
+  const counts = useLibraryState(selectCounts);
+  const categories = useLibraryState((state) => state.categories);
+  const projects = useLibraryState((state) => state.projects);
+  const trashCount = useLibraryState((state) => state.trash?.length ?? 0);
+  const [config, update] = useSidebarConfig(userId, workspaceId);
+  const [customizing, setCustomizing] = useState(false);
+  const sections = sidebarSections(counts, { categories, projects }, config);
+
+  return (
+    <nav className="sidebar" style={{ width }} aria-label={t('library.sidebar.label')}>
+      <div className="sidebar__top">
+        <button
+          type="button"
+          className="sidebar-row sidebar-row--new"
+          onClick={onNewDrop}
+          disabled={!onNewDrop}
+        >
+          <span className="sidebar-row__icon">
+            <Plus {...ICON} />
+          </span>
+          <span className="sidebar-row__label">{t('library.views.newDrop')}</span>
+        </button>
+        <button
+          type="button"
+          className="icon-button sidebar__hide"
+          aria-label={t('library.sidebar.hide')}
+          onClick={onHide}
+        >
+          <PanelLeftClose size={16} aria-hidden="true" />
+        </button>
+      </div>
+      <div className="sidebar__scroll">
+        <div className="sidebar__views">
+          <SidebarRow
+            view="all"
+            icon={<Layers {...ICON} />}
+            label={t('library.views.all')}
+            count={counts.all}
+          />
+          <SidebarRow
+            view="favorites"
+            icon={<Star {...ICON} />}
+            label={t('library.views.favorites')}
+            count={counts.favorites}
+          />
+        </div>
+        {sections.map((model) => (
+          <SidebarSectionView
+            key={model.section}
+            model={model}
+            rows={config.rows[model.section]}
+            collapsed={config.collapsed.includes(model.section)}
+            onToggleCollapsed={() =>
+              update((c) => ({
+                ...c,
+                collapsed: c.collapsed.includes(model.section)
+                  ? c.collapsed.filter((s) => s !== model.section)
+                  : [...c.collapsed, model.section],
+              }))
+            }
+            onHide={() => update((c) => ({ ...c, hidden: [...c.hidden, model.section] }))}
+            onRows={(rows) => update((c) => ({ ...c, rows: { ...c.rows, [model.section]: rows } }))}
+            onCustomize={() => setCustomizing(true)}
+            onReorder={
+              model.section === 'platforms' || model.section === 'tags'
+                ? (keys) =>
+                    update((c) => ({ ...c, itemOrder: { ...c.itemOrder, [model.section]: keys } }))
+                : undefined
+            }
+            onNewProject={onNewProject}
+          />
+        ))}
+      </div>
+      <div className="sidebar__foot">
+        {!config.hiddenViews.includes('archive') && (
+          <SidebarRow
+            view="archive"
+            icon={<Archive {...ICON} />}
+            label={t('library.views.archive')}
+            count={counts.archive}
+          />
+        )}
+        {!config.hiddenViews.includes('trash') && (
+          <SidebarRow
+            view="trash"
+            icon={<Trash2 {...ICON} />}
+            label={t('library.views.trash')}
+            count={trashCount}
+          />
+        )}
+      </div>
+      <SidebarResizer width={width} onResize={onWidth} onCommit={writeSidebarWidth} />
+      <CustomizeSidebar
+        open={customizing}
+        onOpenChange={setCustomizing}
+        config={config}
+        onChange={update}
+      />
+    </nav>
+  );
+}

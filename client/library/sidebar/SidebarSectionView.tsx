@@ -1,0 +1,137 @@
+import { ChevronRight, Plus } from 'lucide-react';
+import { useState, type DragEvent } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useLibrary } from '../LibraryContext';
+import { platformName } from '../labels/viewLabel';
+import type { Rows } from '../prefs/sidebarConfig';
+import { ItemIcon } from './ItemIcon';
+import { movedBefore, type SectionItem, type SidebarSectionModel } from './sections';
+import { SectionMenu } from './SectionMenu';
+import { SidebarRow, type RowDrag } from './SidebarRow';
+
+const ITEM_TYPE = 'application/x-tessel-sidebar-item';
+
+interface Props {
+  model: SidebarSectionModel;
+  rows: Rows;
+  collapsed: boolean;
+  onToggleCollapsed(): void;
+  onHide(): void;
+  onRows(rows: Rows): void;
+  onCustomize(): void;
+  /** Platforms and tags: the user's order of the section's items. */
+  onReorder?(keys: string[]): void;
+  onNewProject?(): void;
+}
+
+function itemLabel(item: SectionItem, t: ReturnType<typeof useTranslation>['t']): string {
+  switch (item.kind) {
+    case 'project':
+      return item.project.name;
+    case 'file':
+      return item.fileKind === 'all'
+        ? t('library.views.allFiles')
+        : t(`library.fileKinds.${item.fileKind}`);
+    case 'category':
+      return item.category.name;
+    case 'platform':
+      return platformName(item.platform, t);
+    case 'tag':
+      return item.tag;
+  }
+}
+
+export function SidebarSectionView(props: Props) {
+  const { model, rows, collapsed, onReorder } = props;
+  const { t } = useTranslation('tessel');
+  const library = useLibrary();
+  const [expanded, setExpanded] = useState(false);
+  const title = t(`library.sidebar.sections.${model.section}`);
+  const overflow = model.items.length > model.limit;
+  const shown =
+    expanded && model.section !== 'tags' ? model.items : model.items.slice(0, model.limit);
+
+  const dragFor = (item: SectionItem): RowDrag | undefined =>
+    onReorder && {
+      onDragStart(event: DragEvent<HTMLElement>) {
+        event.dataTransfer.setData(ITEM_TYPE, `${model.section}\n${item.key}`);
+        event.dataTransfer.effectAllowed = 'move';
+      },
+      onDragOver(event: DragEvent<HTMLElement>) {
+        if (event.dataTransfer.types.includes(ITEM_TYPE)) event.preventDefault();
+      },
+      onDrop(event: DragEvent<HTMLElement>) {
+        const [section, key] = event.dataTransfer.getData(ITEM_TYPE).split('\n');
+        if (section !== model.section || !key) return;
+        event.preventDefault();
+        const keys = model.items.map((entry) => entry.key);
+        onReorder(movedBefore(keys, key, item.key));
+      },
+    };
+
+  return (
+    <section className="sidebar-section" aria-label={title}>
+      <div className="sidebar-section__head">
+        <button
+          type="button"
+          className="sidebar-section__title"
+          aria-expanded={!collapsed}
+          onClick={props.onToggleCollapsed}
+        >
+          <span>{title}</span>
+          <ChevronRight size={12} aria-hidden="true" className="sidebar-section__chevron" />
+        </button>
+        <SectionMenu
+          section={model.section}
+          title={title}
+          rows={rows}
+          onHide={props.onHide}
+          onRows={props.onRows}
+          onCustomize={props.onCustomize}
+        />
+      </div>
+      {!collapsed && (
+        <div className="sidebar-section__rows">
+          {shown.map((item) => (
+            <SidebarRow
+              key={item.key}
+              view={item.view}
+              icon={<ItemIcon item={item} />}
+              label={itemLabel(item, t)}
+              count={item.count}
+              drag={dragFor(item)}
+            />
+          ))}
+          {model.section === 'projects' && model.items.length === 0 && (
+            <button
+              type="button"
+              className="sidebar-row sidebar-row--quiet"
+              onClick={props.onNewProject}
+            >
+              <span className="sidebar-row__icon">
+                <Plus size={16} aria-hidden="true" />
+              </span>
+              <span className="sidebar-row__label">{t('library.sidebar.newProject')}</span>
+            </button>
+          )}
+          {overflow && (
+            <button
+              type="button"
+              className="sidebar-row sidebar-row--quiet"
+              onClick={() =>
+                model.section === 'tags' ? library.openView('tags') : setExpanded(!expanded)
+              }
+            >
+              <span className="sidebar-row__icon" />
+              <span className="sidebar-row__label">
+                {expanded && model.section !== 'tags'
+                  ? t('library.sidebar.showLess')
+                  : t('library.sidebar.viewAll', { count: model.items.length })}
+              </span>
+            </button>
+          )}
+        </div>
+      )}
+    </section>
+  );
+}
