@@ -12,6 +12,26 @@ import {
   vaultTokens,
 } from '../lib/signedIn.mjs';
 
+/**
+ * The user's browser on the service's start page: it proves the address with a mailed code,
+ * then offers the app's sign-in link, which is answered.
+ */
+async function followStartPage(browser, service, start, email) {
+  const web = await browser.newPage();
+  try {
+    await web.goto(start);
+    await web.getByLabel('Email').fill(email);
+    await web.getByRole('button', { name: 'Continue' }).click();
+    await web.getByLabel('Code').fill(await service.mailboxCode(email));
+    await web.getByRole('button', { name: 'Continue' }).click();
+    const link = await web.locator('#open-app').getAttribute('href');
+    assert.match(link, /^tessel:\/\/signin\?token=[A-Za-z0-9_-]{8,256}$/);
+    return link;
+  } finally {
+    await web.close();
+  }
+}
+
 describe('signing in against the stand-in service', () => {
   let service;
   let browser;
@@ -64,23 +84,27 @@ describe('signing in against the stand-in service', () => {
       what: 'the browser opening the start page',
     });
 
-    // The user's browser: the page proves the address with a code, then offers the app's link.
-    const web = await browser.newPage();
-    await web.goto(start);
-    await web.getByLabel('Email').fill('bob@example.com');
-    await web.getByRole('button', { name: 'Continue' }).click();
-    await web.getByLabel('Code').fill(await service.mailboxCode('bob@example.com'));
-    await web.getByRole('button', { name: 'Continue' }).click();
-    const link = await web.locator('#open-app').getAttribute('href');
-    assert.match(link, /^tessel:\/\/signin\?token=[A-Za-z0-9_-]{8,256}$/);
-    await web.close();
-
+    const link = await followStartPage(browser, service, start, 'bob@example.com');
     await harness.deliverDeepLinks([link]);
     assert.equal(await eventually(async () => await shellEmail(page)), 'bob@example.com');
     await assertNoTokenStored(page, (await vaultTokens(harness)).tokens);
     // The one-time token is used up.
     await harness.deliverDeepLinks([link]);
     assert.equal(await shellEmail(page), 'bob@example.com');
+  });
+
+  test('an app started by a sign-in link signs in with it once it is up', async () => {
+    const harness = await startHarness({ apiUrl: service.origin, webUrl: service.origin });
+    harnesses.push(harness);
+    const start = `${service.origin}/auth/desktop/start?provider=naver`;
+    const link = await followStartPage(browser, service, start, 'eli@example.com');
+    // The link reaches the host before any page has asked for it.
+    await harness.pageLoad();
+    await harness.deliverDeepLinks([link]);
+    const page = await browser.newPage();
+    await page.goto(harness.origin + '/');
+    assert.equal(await shellEmail(page), 'eli@example.com');
+    await assertNoTokenStored(page, (await vaultTokens(harness)).tokens);
   });
 
   test('a restart of the app restores the session without the sign-in screen', async () => {

@@ -1,6 +1,7 @@
 import { unstable_OneTimePasswordField as CodeField } from 'radix-ui';
 import { useEffect, useRef, type FormEvent } from 'react';
 import { useTranslation } from 'react-i18next';
+import { Spinner } from './Spinner';
 import type { SignInFlow } from './useSignInFlow';
 
 const SLOTS = [1, 2, 3, 4, 5, 6];
@@ -41,7 +42,13 @@ export function CodeStep({ flow }: { flow: SignInFlow }) {
           />
         ))}
       </CodeField.Root>
-      <button type="submit" className="sign-in__submit" disabled={flow.busy || !complete}>
+      <button
+        type="submit"
+        className="sign-in__submit"
+        disabled={flow.busy || !complete}
+        aria-busy={flow.busy}
+      >
+        {flow.busy && <Spinner />}
         {t('signIn.code.submit')}
       </button>
       <div className="sign-in__links">

@@ -2,6 +2,7 @@ import type { FormEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { BrowserSignIn } from '../root/rootState';
 import { ProviderButtons } from './ProviderButtons';
+import { Spinner } from './Spinner';
 import type { SignInProvider } from './providers';
 import type { SignInFlow } from './useSignInFlow';
 
@@ -64,7 +65,9 @@ export function EmailStep({ flow, providers, browser, onProvider }: EmailStepPro
           type="submit"
           className="sign-in__submit"
           disabled={flow.busy || flow.email.trim() === ''}
+          aria-busy={flow.busy}
         >
+          {flow.busy && <Spinner />}
           {t('signIn.email.submit')}
         </button>
       </form>

@@ -1,5 +1,6 @@
 import { useTranslation } from 'react-i18next';
-import { ProviderMark, Spinner } from './providerMarks';
+import { ProviderMark } from './providerMarks';
+import { Spinner } from './Spinner';
 import type { SignInProvider } from './providers';
 
 interface ProviderButtonsProps {
