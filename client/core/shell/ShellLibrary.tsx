@@ -7,22 +7,22 @@ import { SyncIndicator } from '../sync/SyncIndicator';
 import type { SyncIndicatorAction } from '../sync/syncIndicator';
 import type { Library } from '../../library/store/createLibrary';
 import { ShellDropList } from './ShellDropList';
-import { useLibraryLoading } from './useLibraryLoading';
+import { useLibraryLoading, type ActiveWorkspace } from './useLibraryLoading';
 import { useTranslation } from 'react-i18next';
 
 interface Props {
   library: Library;
   client: ServiceClient;
-  workspaceId: string;
+  workspace: ActiveWorkspace;
   connectSlack(): void;
   openSettings(): void;
 }
 
 /** The loaded library under the title bar with its sync indicator. */
-export function ShellLibrary({ library, client, workspaceId, connectSlack, openSettings }: Props) {
+export function ShellLibrary({ library, client, workspace, connectSlack, openSettings }: Props) {
   const { t } = useTranslation('tessel');
   const [failure, setFailure] = useState<string | null>(null);
-  const sync = useLibraryLoading(library, client, workspaceId, setFailure);
+  const sync = useLibraryLoading(library, client, workspace, setFailure);
   const status = useStore(library.store, (state) => state.status);
 
   const act = (action: SyncIndicatorAction) => {

@@ -8,6 +8,7 @@ import type { AppInfo } from '../bridge/hostTypes';
 import type { LocalCache } from '../cache/cache';
 import { createCachingClient } from '../cache/cachingClient';
 import { TitleBar } from '../chrome/TitleBar';
+import type { Workspace } from '../model/workspace';
 import type { RootUser } from '../root/rootState';
 import { library } from '../../library/store/libraryInstance';
 import { FailureScreen } from './FailureScreen';
@@ -25,6 +26,10 @@ export interface SignedInShellProps {
   accounts: AccountOperations;
   /** Signs the current account out (the 401 path stays quiet while it does). */
   signOut: () => void;
+}
+
+function activeWorkspace(workspaces: Workspace[], id: string) {
+  return { id, shared: workspaces.find((workspace) => workspace.id === id)?.personal === false };
 }
 
 const openExternal = (url: string) => {
@@ -55,7 +60,7 @@ export function SignedInShell({ info, user, fetch, cache }: SignedInShellProps) 
         <ShellLibrary
           library={library}
           client={client}
-          workspaceId={step.activeId}
+          workspace={activeWorkspace(step.workspaces, step.activeId)}
           connectSlack={() => void connectSlack()}
           openSettings={() => openExternal(`${web}/dashboard/settings`)}
         />

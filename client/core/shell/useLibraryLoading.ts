@@ -1,37 +1,46 @@
-import { useEffect, useMemo } from 'react';
+import { useEffect, useMemo, useRef } from 'react';
 import type { ServiceClient } from '../api/serviceClient';
 import { createLibrarySync, type LibrarySync } from '../sync/librarySync';
 import type { Library } from '../../library/store/createLibrary';
 
+export interface ActiveWorkspace {
+  id: string;
+  /** Not the user's personal workspace. */
+  shared: boolean;
+}
+
 /**
  * Loads the library for the active workspace and keeps it current while mounted: the loading
- * operations over the library store, the store's own service calls, and polling.
+ * operations over the library store, the store's own service calls, and polling. Another
+ * workspace forgets the previous one and loads from scratch (from its cache first).
  * `reportWriteFailure` must keep its identity, as a state setter does.
  */
 export function useLibraryLoading(
   library: Library,
   client: ServiceClient,
-  workspaceId: string,
+  workspace: ActiveWorkspace,
   reportWriteFailure: (code: string) => void,
 ): LibrarySync {
   const sync = useMemo(
-    () =>
-      createLibrarySync({
-        client,
-        store: library.access,
-        reportWriteFailure,
-      }),
+    () => createLibrarySync({ client, store: library.access, reportWriteFailure }),
     [library, client, reportWriteFailure],
   );
+  const loaded = useRef<string | null>(null);
+  const { id, shared } = workspace;
 
   useEffect(() => {
+    if (loaded.current !== null && loaded.current !== id) sync.resetForWorkspace(shared);
+    else if (library.access.read().sharedWorkspace !== shared) {
+      library.access.write({ sharedWorkspace: shared });
+    }
+    loaded.current = id;
     library.configure({
       refresh: () => sync.refresh(),
       listTrash: async () => (await client.listTrash())?.drops ?? [],
-      workspaceId: () => workspaceId,
+      workspaceId: () => id,
     });
     return sync.startPolling();
-  }, [library, client, sync, workspaceId]);
+  }, [library, client, sync, id, shared]);
 
   return sync;
 }
