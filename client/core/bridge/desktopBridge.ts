@@ -4,6 +4,9 @@ import { tesselHost } from './tesselHost';
 
 type Unsubscribe = () => void;
 
+/** A waiting link the host handed over after its subscriber had already gone. */
+let undeliveredLink: string | null = null;
+
 function invoke<T>(command: string, args: Record<string, unknown> = {}): Promise<T> {
   return tesselHost().invoke(command, args) as Promise<T>;
 }
@@ -62,9 +65,16 @@ export const desktopBridge = {
   onDeepLink: (handler: (url: string) => void): Unsubscribe => {
     let active = true;
     const unlisten = listen<string>('deep-link', handler);
+    if (undeliveredLink !== null) {
+      handler(undeliveredLink);
+      undeliveredLink = null;
+    }
     invoke<string | null>('take_pending_deep_link').then(
       (link) => {
-        if (active && typeof link === 'string') handler(link);
+        if (typeof link !== 'string') return;
+        // The host hands a waiting link over once; a subscriber that left meanwhile passes it on.
+        if (active) handler(link);
+        else undeliveredLink = link;
       },
       () => undefined, // without the host's help the page simply receives no deep links
     );
