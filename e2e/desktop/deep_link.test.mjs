@@ -2,23 +2,15 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { startDesktop, driveApp } from '../lib/desktop.mjs';
+import { driveApp, startDesktop, waitUntil } from '../lib/desktop.mjs';
 import { binaries } from '../lib/paths.mjs';
 import { runProcess } from '../lib/processes.mjs';
 
 const identifier = 'app.tessel.desktop.e2e';
 
 /** Starts another copy of the app with `args`, as the desktop does for a link; answers its exit. */
-function secondCopy(desktop, args, binary = binaries.tesselE2e) {
-  return runProcess(binary, args, { env: desktop.env, timeoutMs: 20000 });
-}
-
-async function waitUntil(check, what) {
-  const deadline = Date.now() + 10000;
-  while (!check()) {
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
+function secondCopy(desktop, args) {
+  return runProcess(binaries.tesselE2e, args, { env: desktop.env, timeoutMs: 20000 });
 }
 
 for (const bus of [true, false]) {

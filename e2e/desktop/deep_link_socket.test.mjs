@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { chownSync, existsSync, mkdirSync, statSync, symlinkSync } from 'node:fs';
 import { join } from 'node:path';
-import { startDesktop, driveApp } from '../lib/desktop.mjs';
+import { driveApp, startDesktop, waitUntil } from '../lib/desktop.mjs';
 import { binaries } from '../lib/paths.mjs';
 import { runProcess } from '../lib/processes.mjs';
 
@@ -24,14 +24,6 @@ socket.on('data', (chunk) => (answer = Buffer.concat([answer, chunk])));
 socket.on('close', () => console.log(answer.toString('hex')));
 socket.on('error', (error) => console.log(error.code));
 `;
-
-async function until(check, what) {
-  const deadline = Date.now() + 10000;
-  while (!check()) {
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
 
 describe('the hand-over socket without a session bus', () => {
   let desktop;
@@ -114,7 +106,7 @@ describe('a runtime folder that is not private', () => {
       mkdirSync(runtime, { mode: 0o700 });
       prepare(join(runtime, identifier), runtime);
       const copy = await desktop.run(binaries.tesselE2e, [], { XDG_RUNTIME_DIR: runtime });
-      await until(() => warning.test(copy.output()), `the warning ${warning}`);
+      await waitUntil(() => warning.test(copy.output()), `the warning ${warning}`);
       await copy.stop();
       assert.equal(existsSync(join(runtime, 'elsewhere', 'instance.lock')), false);
     });
@@ -125,7 +117,7 @@ describe('a runtime folder that is not private', () => {
     mkdirSync(join(runtime, identifier), { recursive: true, mode: 0o755 });
     const copy = await desktop.run(binaries.tesselE2e, [], { XDG_RUNTIME_DIR: runtime });
     const socket = join(runtime, identifier, 'instance.sock');
-    await until(() => existsSync(socket), 'the copy to listen');
+    await waitUntil(() => existsSync(socket), 'the copy to listen');
     await copy.stop();
     assert.equal(statSync(join(runtime, identifier)).mode & 0o777, 0o700);
   });

@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { chmodSync, copyFileSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { driveApp, startDesktop } from '../lib/desktop.mjs';
+import { driveApp, startDesktop, waitUntil } from '../lib/desktop.mjs';
 import { binaries } from '../lib/paths.mjs';
 import { runProcess } from '../lib/processes.mjs';
 
@@ -98,10 +98,7 @@ describe("links outside the app open with the desktop's default handler", () => 
     assert.deepEqual(await app.invoke('open_external', { url: '  https://Example.org/a b?q=1  ' }), { ok: null });
     assert.deepEqual(await app.invoke('open_external', { url: 'mailto:team@example.org' }), { ok: null });
     assert.equal((await app.invoke('open_external', { url: 'file:///etc/passwd' })).error, 'refused');
-    const deadline = Date.now() + 10000;
-    while (Date.now() < deadline && (!existsSync(opened) || readFileSync(opened, 'utf8').split('\n').length < 3)) {
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
+    await waitUntil(() => existsSync(opened) && readFileSync(opened, 'utf8').split('\n').length > 2, 'both addresses');
     assert.deepEqual(readFileSync(opened, 'utf8').split('\n').filter(Boolean).sort(), [
       'https://example.org/a%20b?q=1',
       'mailto:team@example.org',

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { resolve } from 'node:path';
-import { driveApp, startDesktop } from '../lib/desktop.mjs';
+import { driveApp, startDesktop, waitUntil } from '../lib/desktop.mjs';
 import { binaries, buildDir } from '../lib/paths.mjs';
 import { runProcess } from '../lib/processes.mjs';
 
@@ -52,11 +52,10 @@ describe('Ctrl+Shift+Space held by another program', () => {
   before(async () => {
     desktop = await startDesktop({ windowManager: true });
     holder = await desktop.run(grabShortcut);
-    const deadline = Date.now() + 10000;
-    while (!/grabbed/.test(holder.output())) {
-      if (Date.now() > deadline || holder.child.exitCode !== null) throw new Error(`grab-shortcut: ${holder.output()}`);
-      await new Promise((resolveWait) => setTimeout(resolveWait, 50));
-    }
+    await waitUntil(() => {
+      if (holder.child.exitCode !== null) throw new Error(`grab-shortcut: ${holder.output()}`);
+      return /grabbed/.test(holder.output());
+    }, 'the other program to hold the shortcut');
     app = await driveApp(desktop, binaries.tesselE2e);
   });
   after(async () => {

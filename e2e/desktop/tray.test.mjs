@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { busProperty, driveApp, startDesktop } from '../lib/desktop.mjs';
+import { busProperty, driveApp, startDesktop, waitUntil } from '../lib/desktop.mjs';
 import { binaries, repoRoot } from '../lib/paths.mjs';
 import { runProcess } from '../lib/processes.mjs';
 
@@ -16,9 +16,12 @@ async function sh(desktop, command, args) {
   return run.output;
 }
 
-/** Asks for the window to close and does not wait for an answer: the app may exit on it. */
+/**
+ * Asks for the window to close. When the app exits on it, the script's answer may be lost with the
+ * page: what the test checks next (hidden, or exited) is the outcome.
+ */
 function closeWindow(app) {
-  return app.execute("window.tesselHost.invoke('window_close'); return true;");
+  return app.execute("window.tesselHost.invoke('window_close'); return true;").catch(() => undefined);
 }
 
 async function hideByClosing(app) {
@@ -26,18 +29,10 @@ async function hideByClosing(app) {
   await app.waitFor("return document.visibilityState === 'hidden'");
 }
 
-async function until(check, what) {
-  const deadline = Date.now() + 10000;
-  while (!(await check())) {
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-}
-
 /** The centre of the app's icon in an XEmbed tray, once the tray has embedded it. */
 async function embeddedIcon(desktop) {
   let icon;
-  await until(async () => {
+  await waitUntil(async () => {
     for (const tray of (await sh(desktop, 'xdotool', ['search', '--class', 'trayer'])).split('\n').filter(Boolean)) {
       const tree = (await runProcess('xwininfo', ['-tree', '-id', tray], { env: desktop.env })).output;
       const found = tree.match(/"Tessel": \("tessel-e2e" "Tessel-e2e"\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)/);
@@ -78,7 +73,7 @@ describe('the tray on an XEmbed system tray', () => {
     const icon = await embeddedIcon(desktop);
     const menusBefore = (await sh(desktop, 'xdotool', ['search', '--onlyvisible', '--class', 'tessel-e2e'])).split('\n');
     await sh(desktop, 'xdotool', ['mousemove', `${icon.x}`, `${icon.y}`, 'click', '3']);
-    await until(
+    await waitUntil(
       async () => (await sh(desktop, 'xdotool', ['search', '--onlyvisible', '--class', 'tessel-e2e'])).split('\n').length > menusBefore.length,
       'the menu to open',
     );
@@ -100,7 +95,7 @@ describe('the tray on a StatusNotifier host', () => {
     app = await driveApp(desktop, binaries.tesselE2e, { env: { LANGUAGE: 'ko' } });
     await app.waitFor("return document.querySelector('h1') !== null");
     const watcher = ['org.kde.StatusNotifierWatcher', '/StatusNotifierWatcher', 'org.kde.StatusNotifierWatcher'];
-    await until(async () => /'[^']+'/.test(await busProperty(desktop.env, ...watcher, 'RegisteredStatusNotifierItems')), 'the item to register');
+    await waitUntil(async () => /'[^']+'/.test(await busProperty(desktop.env, ...watcher, 'RegisteredStatusNotifierItems')), 'the item to register');
     const [, service] = (await busProperty(desktop.env, ...watcher, 'RegisteredStatusNotifierItems')).match(/'([^']+)'/);
     const itemPath = '/org/ayatana/NotificationItem/main';
     const [, menu] = (await busProperty(desktop.env, service, itemPath, 'org.kde.StatusNotifierItem', 'Menu')).match(/objectpath '([^']+)'/);

@@ -85,11 +85,11 @@ export async function startDesktop({ bus = true, keyring = false, windowManager 
   if (tray === 'statusnotifier') {
     trayHost = spawnIn('gtk-sni-tray-standalone', ['--watcher', '--top']);
     await waitForBusName(env, 'org.kde.StatusNotifierWatcher');
-    await waitFor(async () => /true/.test(await busProperty(env, 'org.kde.StatusNotifierWatcher',
+    await waitUntil(async () => /true/.test(await busProperty(env, 'org.kde.StatusNotifierWatcher',
       '/StatusNotifierWatcher', 'org.kde.StatusNotifierWatcher', 'IsStatusNotifierHostRegistered')));
   } else if (tray) {
     trayHost = spawnIn('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'pixel', '--width', '120']);
-    await waitFor(async () => (await output(env, 'xdotool', ['search', '--class', 'trayer'])).trim() !== '');
+    await waitUntil(async () => (await output(env, 'xdotool', ['search', '--class', 'trayer'])).trim() !== '');
   }
   return {
     env,
@@ -103,9 +103,14 @@ export async function startDesktop({ bus = true, keyring = false, windowManager 
     run(command, args = [], extra = {}) {
       return startProcess(command, args, { env: { ...env, ...extra } });
     },
-    /** Ends the tray host, as when the user's panel goes away. */
-    stopTray() {
-      return stop(trayHost);
+    /** Ends the tray host, as when the user's panel goes away, and waits until the desktop knows. */
+    async stopTray() {
+      await stop(trayHost);
+      if (tray === 'statusnotifier') {
+        await waitForBusName(env, 'org.kde.StatusNotifierWatcher', false);
+      } else {
+        await waitUntil(async () => (await output(env, 'xdotool', ['search', '--class', 'trayer'])).trim() === '');
+      }
     },
     async screenshot(name) {
       mkdirSync(artifactsDir, { recursive: true });
@@ -116,10 +121,40 @@ export async function startDesktop({ bus = true, keyring = false, windowManager 
     },
     async stop() {
       for (const child of children.reverse()) await stop(child);
-      // Programs of the session may still be writing caches as they lose their X server.
-      rmSync(home.path, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+      await endSessionProcesses(env.XDG_RUNTIME_DIR);
+      rmSync(home.path, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
     },
   };
+}
+
+/** Processes started in this desktop, however far down: they all carry its runtime folder. */
+function sessionProcesses(runtimeDir) {
+  const marker = `XDG_RUNTIME_DIR=${runtimeDir}\0`;
+  return readdirSync('/proc').filter((name) => /^\d+$/.test(name)).map(Number).filter((pid) => {
+    try {
+      return isRunning(pid) && readFileSync(`/proc/${pid}/environ`, 'utf8').includes(marker);
+    } catch {
+      return false;
+    }
+  });
+}
+
+/**
+ * Web processes outlive the app by a moment and write caches as they go: wait for them, then end
+ * what is left, so that nothing of the desktop runs on and its folders can be removed.
+ */
+async function endSessionProcesses(runtimeDir) {
+  const deadline = Date.now() + 3000;
+  while (sessionProcesses(runtimeDir).length > 0 && Date.now() < deadline) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  for (const pid of sessionProcesses(runtimeDir)) {
+    try {
+      process.kill(pid, 'SIGKILL');
+    } catch {
+      // already gone
+    }
+  }
 }
 
 /** Standard output of a program run in the desktop's environment ('' when it fails). */
@@ -139,7 +174,8 @@ export function busProperty(env, destination, path, iface, property) {
     '--method', 'org.freedesktop.DBus.Properties.Get', iface, property]);
 }
 
-async function waitFor(check, what = 'the desktop', timeoutMs = 15000) {
+/** Waits until `check` (sync or async) holds; the limit only stops a test that would hang. */
+export async function waitUntil(check, what = 'the desktop', timeoutMs = 20000) {
   const deadline = Date.now() + timeoutMs;
   while (Date.now() < deadline) {
     if (await check()) return;
@@ -148,10 +184,10 @@ async function waitFor(check, what = 'the desktop', timeoutMs = 15000) {
   throw new Error(`timed out waiting for ${what}`);
 }
 
-function waitForBusName(env, name) {
-  return waitFor(async () => /boolean true/.test(await output(env, 'dbus-send', ['--session', '--print-reply',
+function waitForBusName(env, name, owned = true) {
+  return waitUntil(async () => owned === /boolean true/.test(await output(env, 'dbus-send', ['--session', '--print-reply',
     '--dest=org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus.NameHasOwner', `string:${name}`])),
-  `${name} on the session bus`);
+  `${name} ${owned ? 'on' : 'to leave'} the session bus`);
 }
 
 /**

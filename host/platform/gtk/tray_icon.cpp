@@ -149,7 +149,8 @@ std::optional<std::string> TrayIcon::install(const std::string& id, const std::s
 }
 
 // Asked at the moment it matters, since both kinds of tray host take the icon on screen
-// asynchronously, and a host that goes away takes it with it.
+// asynchronously, and a host that goes away takes it with it. The host itself is asked too: the
+// news that it has gone reaches the icon through events that may still be queued.
 bool TrayIcon::shown() const {
   if (!native_) return false;
   if (native_->indicator != nullptr) {
@@ -157,7 +158,7 @@ bool TrayIcon::shown() const {
     g_object_get(native_->indicator, "connected", &connected, nullptr);
     return connected && status_notifier_host_registered();
   }
-  return gtk_status_icon_is_embedded(native_->status_icon);
+  return gtk_status_icon_is_embedded(native_->status_icon) && xembed_tray_running();
 }
 
 }  // namespace tessel::platform::gtk
