@@ -11,19 +11,25 @@ import { runProcess } from '../lib/processes.mjs';
 const identifier = 'app.tessel.desktop.e2e';
 const nobody = 65534;
 
-// Speaks the hand-over protocol: a 4-byte big-endian length, then each argument ended by a NUL;
-// prints the running copy's answer in hex ('' when it closed without one).
-const handOver = `
+// Sends one frame (hex) to the hand-over socket and prints the running copy's answer in hex: '01'
+// when it took the arguments, '' (or a broken pipe) when it closed without taking them.
+const sendFrame = `
 const net = require('node:net');
-const payload = Buffer.from(process.argv[2] + '\\0');
-const header = Buffer.alloc(4);
-header.writeUInt32BE(payload.length);
-const socket = net.connect(process.argv[1], () => socket.end(Buffer.concat([header, payload])));
+const socket = net.connect(process.argv[1], () => socket.end(Buffer.from(process.argv[2], 'hex')));
 let answer = Buffer.alloc(0);
 socket.on('data', (chunk) => (answer = Buffer.concat([answer, chunk])));
 socket.on('close', () => console.log(answer.toString('hex')));
 socket.on('error', (error) => console.log(error.code));
 `;
+
+/** A frame of the hand-over protocol: the payload's length (4 bytes, big-endian), then the payload. */
+function frame(payload, length = Buffer.byteLength(payload)) {
+  const header = Buffer.alloc(4);
+  header.writeUInt32BE(length);
+  return Buffer.concat([header, Buffer.from(payload)]).toString('hex');
+}
+
+const refusedAnswer = /^(|EPIPE|ECONNRESET)$/;
 
 describe('the hand-over socket without a session bus', () => {
   let desktop;
@@ -49,7 +55,7 @@ describe('the hand-over socket without a session bus', () => {
 
   test('takes a link from the same user', async () => {
     const received = app.nextEvent('deep-link');
-    const sent = await runProcess('node', ['-e', handOver, join(folder, 'instance.sock'), 'tessel://from/this-user']);
+    const sent = await runProcess('node', ['-e', sendFrame, join(folder, 'instance.sock'), frame('tessel://from/this-user\0')]);
     assert.equal(sent.output.trim(), '01');
     assert.equal(await received, 'tessel://from/this-user');
   });
@@ -61,13 +67,23 @@ describe('the hand-over socket without a session bus', () => {
     const refused = await runProcess('setpriv', [
       `--reuid=${nobody}`, `--regid=${nobody}`, '--clear-groups',
       '--inh-caps=+dac_override', '--ambient-caps=+dac_override',
-      'node', '-e', handOver, join(folder, 'instance.sock'), 'tessel://from/another-user',
+      'node', '-e', sendFrame, join(folder, 'instance.sock'), frame('tessel://from/another-user\0'),
     ]);
-    // Closed without the answer byte; the client may see that as a broken pipe.
-    assert.match(refused.output.trim(), /^(|EPIPE|ECONNRESET)$/);
+    assert.match(refused.output.trim(), refusedAnswer);
     const second = await runProcess(binaries.tesselE2e, ['tessel://from/this-user-again'], { env: desktop.env });
     assert.equal(second.code, 0, second.output);
     assert.equal(await received, 'tessel://from/this-user-again');
+  });
+
+  test('drops frames that are too long, cut short or not ended by a NUL, and takes the next good one', async () => {
+    const received = app.nextEvent('deep-link');
+    for (const bad of [frame('', 2 ** 21), frame('tessel://cut', 40), frame('tessel://no-end')]) {
+      const sent = await runProcess('node', ['-e', sendFrame, join(folder, 'instance.sock'), bad]);
+      assert.match(sent.output.trim(), refusedAnswer, bad);
+    }
+    const second = await runProcess(binaries.tesselE2e, ['tessel://after-bad-frames'], { env: desktop.env });
+    assert.equal(second.code, 0, second.output);
+    assert.equal(await received, 'tessel://after-bad-frames');
   });
 });
 
