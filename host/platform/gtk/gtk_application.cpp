@@ -21,8 +21,6 @@ GtkApp::GtkApp(const std::string& identifier)
   g_signal_connect(app_.get(), "command-line", G_CALLBACK(&GtkApp::on_command_line), this);
 }
 
-GtkApp::~GtkApp() = default;
-
 bool GtkApp::claim_single_instance(const Arguments& args,
                                    std::function<void(const Arguments&)> on_second_instance) {
   args_ = args;

@@ -15,7 +15,6 @@ namespace tessel::platform::gtk {
 class GtkApp final : public Application {
  public:
   explicit GtkApp(const std::string& identifier);
-  ~GtkApp() override;
 
   bool claim_single_instance(const Arguments& args,
                              std::function<void(const Arguments&)> on_second_instance) override;
