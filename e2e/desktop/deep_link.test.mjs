@@ -71,3 +71,24 @@ for (const bus of [true, false]) {
     });
   });
 }
+
+describe('a link the app is started with', () => {
+  let desktop;
+  let app;
+
+  before(async () => {
+    desktop = await startDesktop({ windowManager: true });
+    app = await driveApp(desktop, binaries.tesselE2e, { args: ['  tessel://signin?token=started-with-1234  '] });
+  });
+  after(async () => {
+    await app?.close();
+    await desktop?.stop();
+  });
+
+  test('waits for the client, which takes it as it loads', async () => {
+    // The client redeems a sign-in link at once; with no service to answer, the sign-in screen
+    // shows why it failed. Without the link it would have nothing to say.
+    await app.waitFor("return document.querySelector('[role=alert]') !== null", 20000);
+    assert.equal((await app.invoke('take_pending_deep_link')).ok, null);
+  });
+});
