@@ -8,6 +8,7 @@
 #include "db/database.h"
 #include "http/cors.h"
 #include "testapi/faults.h"
+#include "testapi/status_overrides.h"
 
 namespace tessel::service {
 
@@ -20,6 +21,7 @@ struct Backend {
   Database db;
   Mailbox mailbox;
   Faults faults;
+  StatusOverrides status_overrides;
   CorsPolicy cors;
   std::mutex lock;
 };

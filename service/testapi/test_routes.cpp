@@ -26,6 +26,7 @@ Reply reset(Call& call) {
   write.commit();
   call.backend.mailbox.clear();
   call.backend.faults.clear();
+  call.backend.status_overrides.clear();
   call.backend.clock.reset();
   return Reply::no_content();
 }
@@ -45,6 +46,11 @@ Reply seed(Call& call) {
 
 Reply faults(Call& call) {
   if (auto refused = call.backend.faults.plan(call.body)) return *refused;
+  return Reply::no_content();
+}
+
+Reply status(Call& call) {
+  if (auto refused = call.backend.status_overrides.set(call.body)) return *refused;
   return Reply::no_content();
 }
 
@@ -77,6 +83,7 @@ void add_test_routes(Router& router) {
   router.post("/__test/seed", Access::Public, seed);
   router.post("/__test/faults", Access::Public, faults);
   router.post("/__test/clock", Access::Public, clock);
+  router.post("/__test/status", Access::Public, status);
 }
 
 }  // namespace tessel::service
