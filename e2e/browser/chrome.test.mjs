@@ -3,6 +3,8 @@ import { after, before, describe, test } from 'node:test';
 import { launchBrowser, screenshot } from '../lib/browser.mjs';
 import { startHarness } from '../lib/harness.mjs';
 import { artifactsDir } from '../lib/paths.mjs';
+import { startService } from '../lib/service.mjs';
+import { storeAccounts } from '../lib/signedIn.mjs';
 
 const WEB_URL = 'https://tessel.example';
 
@@ -16,9 +18,17 @@ async function eventually(check, timeoutMs = 5000) {
   }
 }
 
+/** A harness whose vault holds a signed-in account of the service: the menu is the shell's. */
+async function signedInHarness(service) {
+  const harness = await startHarness({ apiUrl: service.origin, webUrl: WEB_URL });
+  await storeAccounts(harness, [await service.signIn('chrome@example.com')]);
+  return harness;
+}
+
 async function openPage(browser, harness) {
   const page = await browser.newPage();
   await page.goto(harness.origin + '/');
+  await page.locator('.root[data-theme="notion"]').first().waitFor();
   await page.getByRole('banner').waitFor();
   await page.waitForFunction(() =>
     window.__tesselInvocations.some((call) => call.command === 'window_is_maximized'),
@@ -31,11 +41,13 @@ async function windowCalls(harness) {
 }
 
 describe('title bar and application menu', () => {
+  let service;
   let harness;
   let browser;
 
   before(async () => {
-    harness = await startHarness({ webUrl: WEB_URL });
+    service = await startService();
+    harness = await signedInHarness(service);
     browser = await launchBrowser();
     await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], {
       origin: harness.origin,
@@ -44,6 +56,7 @@ describe('title bar and application menu', () => {
   after(async () => {
     await browser?.close();
     await harness?.stop();
+    await service?.remove();
   });
 
   test('the window buttons and the drag region reach the host window', async () => {
@@ -150,11 +163,16 @@ describe('title bar and application menu', () => {
 });
 
 describe('title bar and menu, looked at', () => {
+  let service;
   let harness;
   before(async () => {
-    harness = await startHarness({ webUrl: WEB_URL });
+    service = await startService();
+    harness = await signedInHarness(service);
   });
-  after(() => harness?.stop());
+  after(async () => {
+    await harness?.stop();
+    await service?.remove();
+  });
 
   for (const locale of ['en-US', 'ko-KR']) {
     for (const colorScheme of ['light', 'dark']) {

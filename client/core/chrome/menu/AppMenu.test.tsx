@@ -51,7 +51,7 @@ async function choose(user: User, menu: string, command: RegExp) {
 describe('the application menu', { timeout: 20_000 }, () => {
   test('runs built-in commands; Docs carry the Korean path', async () => {
     const user = userEvent.setup({ delay: null });
-    renderChrome(<Screen />, { locale: 'ko' });
+    renderChrome(<Screen shell />, { locale: 'ko' });
     host.calls.length = 0;
 
     await choose(user, '도움말', /^문서/);
@@ -68,7 +68,7 @@ describe('the application menu', { timeout: 20_000 }, () => {
   test('entries without a handler are disabled until a screen registers one', async () => {
     const user = userEvent.setup({ delay: null });
     const settings = vi.fn();
-    const { rerender } = renderChrome(<Screen />);
+    const { rerender } = renderChrome(<Screen shell />);
     await openMenu(user, 'File');
     for (const name of [/^Settings/, /^Log out/, /^Import bookmarks/]) {
       expect(screen.getByRole('menuitem', { name })).toHaveAttribute('aria-disabled', 'true');
@@ -78,7 +78,7 @@ describe('the application menu', { timeout: 20_000 }, () => {
     );
     await user.keyboard('{Escape}{Escape}');
 
-    rerender(<Screen handlers={{ settings }} />);
+    rerender(<Screen shell handlers={{ settings }} />);
     await openMenu(user, 'File');
     expect(screen.getByRole('menuitem', { name: /^Settings/ })).toHaveTextContent('Ctrl+,');
     await user.keyboard('{Escape}{Escape}');
@@ -86,8 +86,18 @@ describe('the application menu', { timeout: 20_000 }, () => {
     await waitFor(() => expect(settings).toHaveBeenCalledOnce());
   });
 
-  test('F10 opens the menu and never reaches the page', async () => {
+  test('before sign-in the title bar has no menu and F10 is the page\'s', () => {
     renderChrome(<Screen />);
+    expect(screen.queryByRole('button', { name: /^(Menu|메뉴)/ })).toBeNull();
+    const f10 = new KeyboardEvent('keydown', { key: 'F10', bubbles: true, cancelable: true });
+    act(() => {
+      document.body.dispatchEvent(f10);
+    });
+    expect(f10.defaultPrevented).toBe(false);
+  });
+
+  test('F10 opens the menu and never reaches the page', async () => {
+    renderChrome(<Screen shell />);
     const note = screen.getByRole('textbox', { name: 'Note' });
     const pageSaw = vi.fn();
     note.addEventListener('keydown', pageSaw);
@@ -106,7 +116,7 @@ describe('the application menu', { timeout: 20_000 }, () => {
     const execCommand = vi.fn(() => true);
     Object.defineProperty(document, 'execCommand', { value: execCommand, configurable: true });
     vi.spyOn(navigator.clipboard, 'readText').mockResolvedValue('pasted');
-    renderChrome(<Screen />);
+    renderChrome(<Screen shell />);
 
     await openMenu(user, 'Edit');
     for (const name of ['Cut', 'Copy', 'Paste', 'Select all', 'Redo', 'Undo']) {
