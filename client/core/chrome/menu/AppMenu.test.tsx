@@ -86,7 +86,7 @@ describe('the application menu', { timeout: 20_000 }, () => {
     await waitFor(() => expect(settings).toHaveBeenCalledOnce());
   });
 
-  test('before sign-in the title bar has no menu and F10 is the page\'s', () => {
+  test("before sign-in the title bar has no menu and F10 is the page's", () => {
     renderChrome(<Screen />);
     expect(screen.queryByRole('button', { name: /^(Menu|메뉴)/ })).toBeNull();
     const f10 = new KeyboardEvent('keydown', { key: 'F10', bubbles: true, cancelable: true });
