@@ -1,7 +1,7 @@
 // The page side of the cache-load benchmark: the real cache, caching client, loading operations
 // and library store, with a service that answers at once so only the cache and the store count.
 import { createCachingClient } from '../core/cache/cachingClient';
-import { toEntry } from '../core/cache/dropListEntry';
+import { writeDropList } from '../core/cache/cachedDropList';
 import { createIndexedDbCache } from '../core/cache/indexedDbCache';
 import type { ServiceClient } from '../core/api/serviceClient';
 import type { DropList } from '../core/model/drop';
@@ -35,7 +35,7 @@ const cache = createIndexedDbCache('tessel-cache-bench');
 
 async function prepare(text: string): Promise<number> {
   const list = JSON.parse(text) as DropList;
-  await cache.set(`${USER}:${WORKSPACE.id}:drops`, toEntry(list));
+  await writeDropList(cache, `${USER}:${WORKSPACE.id}:drops`, list);
   return list.drops.length;
 }
 

@@ -1,5 +1,7 @@
-import { createContext, useContext } from 'react';
+import { createContext, useContext, useDeferredValue, useMemo } from 'react';
 import { useStore } from 'zustand';
+import { selectCounts } from './derive/counts';
+import { selectViewDrops } from './derive/visible';
 import type { Library } from './store/createLibrary';
 import { library as clientLibrary } from './store/libraryInstance';
 import type { LibraryState } from './store/state';
@@ -22,4 +24,28 @@ export function useLibraryState<T>(selector: (state: LibraryState) => T): T {
 export function useVisible() {
   const library = useLibrary();
   return useStore(library.store, library.select.visible);
+}
+
+/**
+ * The drops of the view before narrowing, one render behind the list: the list shows first and
+ * the passes over the whole view follow in a render of their own.
+ */
+export function useDeferredViewDrops() {
+  const drops = useLibraryState((state) => state.drops);
+  const trash = useLibraryState((state) => state.trash);
+  const view = useLibraryState((state) => state.view);
+  const categories = useLibraryState((state) => state.categories);
+  const input = useMemo(
+    () => ({ drops, trash, view, categories }),
+    [drops, trash, view, categories],
+  );
+  return selectViewDrops(useDeferredValue(input));
+}
+
+/** The sidebar's counts, one render behind the list. */
+export function useDeferredCounts() {
+  const drops = useLibraryState((state) => state.drops);
+  const categories = useLibraryState((state) => state.categories);
+  const input = useMemo(() => ({ drops, categories }), [drops, categories]);
+  return selectCounts(useDeferredValue(input));
 }

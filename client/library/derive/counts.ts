@@ -1,10 +1,10 @@
 import type { Drop } from '../../core/model/drop';
 import { FILE_KINDS, type FileKind } from '../../core/model/fileRules';
-import type { Category } from '../../core/model/library';
+import { OTHER_CATEGORY, type Category } from '../../core/model/library';
 import { SOURCES, type Source } from '../../core/model/sources';
 import { createSelector, lruMemoize } from 'reselect';
 import { categorySlugs } from './categories';
-import { dropCategories, dropFacts } from './facts';
+import { dropFacts } from './facts';
 
 export interface LibraryCounts {
   /** Not reviewed and not archived. */
@@ -30,6 +30,26 @@ function bump<K>(map: Map<K, number>, key: K): void {
   map.set(key, (map.get(key) ?? 0) + 1);
 }
 
+// The effective categories counted without making a list per drop.
+function countCategories(
+  own: readonly string[],
+  slugs: ReadonlySet<string>,
+  into: Map<string, number>,
+) {
+  if (slugs.size === 0) {
+    for (const slug of own) bump(into, slug);
+    return;
+  }
+  let known = false;
+  for (const slug of own) {
+    if (slugs.has(slug)) {
+      bump(into, slug);
+      known = true;
+    }
+  }
+  if (!known && own.length > 0 && slugs.has(OTHER_CATEGORY)) bump(into, OTHER_CATEGORY);
+}
+
 export function countLibrary(drops: readonly Drop[], slugs: ReadonlySet<string>): LibraryCounts {
   let unread = 0;
   let all = 0;
@@ -49,10 +69,10 @@ export function countLibrary(drops: readonly Drop[], slugs: ReadonlySet<string>)
     }
     if (drop.favorite) favorites += 1;
     bump(platforms, drop.platform);
-    for (const slug of dropCategories(drop, slugs)) bump(categories, slug);
+    countCategories(drop.categories, slugs, categories);
     for (const id of drop.projectIds) bump(projects, id);
     for (const tag of drop.tags) bump(tags, tag);
-    const kind = dropFacts(drop).fileKind;
+    const kind = drop.kind === 'file' || drop.kind === 'image' ? dropFacts(drop).fileKind : null;
     if (kind) {
       allFiles += 1;
       bump(files, kind);

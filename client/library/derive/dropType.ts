@@ -72,6 +72,8 @@ function parseUrl(text: string): URL | null {
 export function isVideoAddress(address: string): boolean {
   const lower = address.toLowerCase();
   if (/\/status\/\d+\/video\//.test(lower)) return true;
+  // Most addresses name neither host; they need no parsing.
+  if (!/instagram\.com|facebook\.com|fb\.watch/.test(lower)) return false;
   const url = parseUrl(lower);
   if (!url) return false;
   const host = hostOf(url);

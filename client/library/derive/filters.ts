@@ -1,5 +1,6 @@
 import type { Drop } from '../../core/model/drop';
-import { dropCategories, dropFacts } from './facts';
+import { effectiveCategories } from './categories';
+import { dropFacts } from './facts';
 import { rangeStart } from './timeRange';
 
 export const FILTER_FIELDS = [
@@ -68,7 +69,7 @@ function matcher(
     case 'platform':
       return (drop) => values.includes(drop.platform);
     case 'category':
-      return (drop) => anyOf(values, dropCategories(drop, slugs));
+      return (drop) => anyOf(values, effectiveCategories(drop, slugs));
     case 'project':
       return (drop) => anyOf(values, drop.projectIds);
     case 'tag':

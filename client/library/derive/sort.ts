@@ -92,19 +92,6 @@ export function sortKey(
   }
 }
 
-/** Each distinct key's place in collation order, so that the long sort compares numbers. */
-function keyRanks(keys: readonly string[], collator: Intl.Collator): Map<string, number> {
-  const distinct = [...new Set(keys)].sort(collator.compare);
-  const ranks = new Map<string, number>();
-  // Keys the collator calls equal share a rank, so ties fall through to the saved time.
-  let rank = 0;
-  distinct.forEach((key, index) => {
-    if (index > 0 && collator.compare(distinct[index - 1] ?? '', key) !== 0) rank += 1;
-    ranks.set(key, rank);
-  });
-  return ranks;
-}
-
 function byIdAscending(a: Drop, b: Drop): number {
   return a.id < b.id ? -1 : a.id > b.id ? 1 : 0;
 }
@@ -127,19 +114,16 @@ export function sortDrops(drops: readonly Drop[], sort: Sort, context: SortConte
     });
   }
   const names = new Map(context.categories.map((category) => [category.slug, category.name]));
-  const keys = drops.map((drop) => sortKey(drop, sort.column, names));
-  const ranks = keyRanks(keys, context.collator);
-  const rankOf = keys.map((key) => (key === '' ? -1 : (ranks.get(key) ?? -1)));
-  const order = drops.map((_, index) => index);
-  order.sort((a, b) => {
-    const ra = rankOf[a] ?? -1;
-    const rb = rankOf[b] ?? -1;
-    if (ra !== rb) {
-      if (ra < 0) return 1;
-      if (rb < 0) return -1;
-      return (ra - rb) * sign;
+  const compare = context.collator.compare;
+  const keyed = drops.map((drop) => ({ drop, key: sortKey(drop, sort.column, names) }));
+  keyed.sort((a, b) => {
+    if (a.key === '' || b.key === '') {
+      if (a.key !== b.key) return a.key === '' ? 1 : -1;
+    } else {
+      const order = compare(a.key, b.key);
+      if (order !== 0) return order * sign;
     }
-    return bySavedDesc(drops[a] as Drop, drops[b] as Drop);
+    return bySavedDesc(a.drop, b.drop);
   });
-  return order.map((index) => drops[index] as Drop);
+  return keyed.map((entry) => entry.drop);
 }

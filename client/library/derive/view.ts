@@ -1,5 +1,6 @@
 import type { Drop } from '../../core/model/drop';
-import { dropCategories, dropFacts } from './facts';
+import { effectiveCategories } from './categories';
+import { dropFacts } from './facts';
 import { viewParts, type ViewKey } from './viewKey';
 
 /**
@@ -22,7 +23,7 @@ export function viewTest(view: ViewKey, slugs: ReadonlySet<string>): (drop: Drop
     case 'platform':
       return (drop) => drop.platform === parts.value;
     case 'category':
-      return (drop) => dropCategories(drop, slugs).includes(parts.value);
+      return (drop) => effectiveCategories(drop, slugs).includes(parts.value);
     case 'project':
       return (drop) => drop.projectIds.includes(parts.value);
     case 'tag':

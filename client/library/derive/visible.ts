@@ -110,11 +110,13 @@ const LAST_ONLY = { memoize: lruMemoize, argsMemoize: lruMemoize };
  * The drops of the view alone, before search, chips and filters (the "New" count, the filter
  * menus and the header's total read it).
  */
+export type ViewInput = Pick<ListInput, 'drops' | 'trash' | 'view' | 'categories'>;
+
 export const selectViewDrops = createSelector(
   [
-    (input: ListInput) => baseList(input),
-    (input: ListInput) => input.view,
-    (input: ListInput) => input.categories,
+    (input: ViewInput) => baseList(input),
+    (input: ViewInput) => input.view,
+    (input: ViewInput) => input.categories,
   ],
   (base, view, categories) => base.filter(viewTest(view, categorySlugs(categories))),
   LAST_ONLY,

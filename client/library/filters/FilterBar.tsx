@@ -1,10 +1,12 @@
 import { ListFilter, Star } from 'lucide-react';
 import { DropdownMenu } from 'radix-ui';
-import { useMemo, useState } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useLibrary, useLibraryState } from '../LibraryContext';
 import { activeRules, FILTER_FIELDS, isNarrowed, type FilterField } from '../derive/filters';
-import { filterOptions } from './filterOptions';
+import { filterOptions, type FilterOptions } from './filterOptions';
+import { viewParts } from '../derive/viewKey';
+import { selectViewDrops } from '../derive/visible';
 import { chipRule, withFieldValues, withNewRule, withoutRule, withRule } from './filterRules';
 import { RuleChip } from './RuleChip';
 
@@ -15,17 +17,41 @@ export function FilterBar() {
   const { t } = useTranslation('tessel');
   const library = useLibrary();
   const view = useLibraryState((state) => state.view);
-  const viewDrops = useLibraryState(library.select.viewDrops);
+  const drops = useLibraryState((state) => state.drops);
+  const trash = useLibraryState((state) => state.trash);
   const categories = useLibraryState((state) => state.categories);
   const projects = useLibraryState((state) => state.projects);
   const sharedWorkspace = useLibraryState((state) => state.sharedWorkspace);
   const filters = useLibraryState((state) => state.filters);
   const narrowed = useLibraryState(isNarrowed);
   const [opened, setOpened] = useState<string | null>(null);
-  const options = useMemo(
-    () => filterOptions({ view, viewDrops, categories, projects, sharedWorkspace }),
-    [view, viewDrops, categories, projects, sharedWorkspace],
+  // Counting every value of every field is a pass over the whole view: done only while a
+  // pop-over or the menu is open.
+  const [openMenus, setOpenMenus] = useState(0);
+  const onOpenChange = useCallback(
+    (open: boolean) => setOpenMenus((n) => Math.max(0, n + (open ? 1 : -1))),
+    [],
   );
+  const options = useMemo<FilterOptions>(
+    () =>
+      openMenus > 0 || opened !== null
+        ? filterOptions({
+            view,
+            viewDrops: selectViewDrops({ drops, trash, view, categories }),
+            categories,
+            projects,
+            sharedWorkspace,
+          })
+        : {},
+    [openMenus, opened, view, drops, trash, categories, projects, sharedWorkspace],
+  );
+  const family = viewParts(view).family;
+  const nameOf = (field: string) => (value: string) => {
+    if (field === 'category') return categories.find((c) => c.slug === value)?.name;
+    if (field === 'project') return projects.find((p) => p.id === value)?.name;
+    if (field === 'addedBy') return drops.find((d) => d.addedBy?.id === value)?.addedBy?.name;
+    return undefined;
+  };
   const readyRules = new Set(READY_MADE.map((field) => chipRule(filters, field)));
   const favorite = chipRule(filters, 'favorite');
   const freeRules = filters.rules.filter(
@@ -37,18 +63,21 @@ export function FilterBar() {
   const addable = FILTER_FIELDS.filter(
     (field) => !READY_MADE.includes(field) && field !== 'favorite' && options[field]?.length,
   );
+  const readyMade = READY_MADE.filter((field) => field !== 'platform' || family !== 'platform');
   return (
     <div className="filter-bar">
-      {READY_MADE.filter((field) => options[field]?.length).map((field) => (
+      {readyMade.map((field) => (
         <RuleChip
           key={field}
           field={field}
           options={options[field] ?? []}
           rule={chipRule(filters, field)}
+          onOpenChange={onOpenChange}
+          nameOf={nameOf(field)}
           onValues={(values) => library.setFilters(withFieldValues(filters, field, values))}
         />
       ))}
-      {options.favorite && (
+      {family !== 'favorites' && (
         <button
           type="button"
           className="filter-chip filter-chip__button"
@@ -70,13 +99,18 @@ export function FilterBar() {
           options={options[rule.path as FilterField] ?? []}
           rule={rule}
           defaultOpen={rule.id === opened}
+          onOpenChange={(open) => {
+            onOpenChange(open);
+            if (!open && rule.id === opened) setOpened(null);
+          }}
+          nameOf={nameOf(rule.path)}
           onValues={(value) => library.setFilters(withRule(filters, rule.id, { value }))}
           onOperator={(operator) => library.setFilters(withRule(filters, rule.id, { operator }))}
           onRemove={() => library.setFilters(withoutRule(filters, rule.id))}
         />
       ))}
-      {addable.length > 0 && (
-        <DropdownMenu.Root modal={false}>
+      {family !== 'trash' && (
+        <DropdownMenu.Root modal={false} onOpenChange={onOpenChange}>
           <DropdownMenu.Trigger asChild>
             <button type="button" className="toolbar-button toolbar-button--quiet" data-filter-chip>
               <ListFilter size={14} aria-hidden="true" />

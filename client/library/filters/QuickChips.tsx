@@ -1,9 +1,14 @@
 import { Tags, X } from 'lucide-react';
 import { Popover } from 'radix-ui';
-import { useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useDeferredValue, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { useLibrary, useLibraryState, useVisible } from '../LibraryContext';
-import { selectCounts } from '../derive/counts';
+import {
+  useDeferredCounts,
+  useDeferredViewDrops,
+  useLibrary,
+  useLibraryState,
+  useVisible,
+} from '../LibraryContext';
 import { candidateTags, chipsThatFit, tagUses, unreadCount } from './quickChips';
 
 const MENU_ROWS = 200;
@@ -11,7 +16,7 @@ const MENU_ROWS = 200;
 function AllTagsMenu({ count }: { count: number }) {
   const { t } = useTranslation('tessel');
   const library = useLibrary();
-  const tags = useLibraryState(selectCounts).tags;
+  const tags = useDeferredCounts().tags;
   const active = useLibraryState((state) => state.tagFilters);
   const [search, setSearch] = useState('');
   const needle = search.trim().toLowerCase().replace(/^#+/, '');
@@ -67,11 +72,11 @@ function AllTagsMenu({ count }: { count: number }) {
 export function QuickChips() {
   const { t } = useTranslation('tessel');
   const library = useLibrary();
-  const visible = useVisible();
-  const viewDrops = useLibraryState(library.select.viewDrops);
+  const visible = useDeferredValue(useVisible());
+  const viewDrops = useDeferredViewDrops();
   const unreadOnly = useLibraryState((state) => state.unreadOnly);
   const active = useLibraryState((state) => state.tagFilters);
-  const allTags = useLibraryState(selectCounts).tags.length;
+  const allTags = useDeferredCounts().tags.length;
   const uses = useMemo(() => tagUses(visible), [visible]);
   const candidates = useMemo(() => candidateTags(uses, active), [uses, active]);
   const unread = unreadCount(viewDrops);

@@ -19,18 +19,15 @@ interface Props {
   onOperator?(operator: 'is' | 'is_not'): void;
   onRemove?(): void;
   defaultOpen?: boolean;
+  /** Options are worked out only while some pop-over is open. */
+  onOpenChange(open: boolean): void;
+  /** Names of values whose options are not worked out yet. */
+  nameOf(value: string): string | undefined;
 }
 
 /** A filter as a chip: its field and values, and a pop-over to change them. */
-export function RuleChip({
-  field,
-  options,
-  rule,
-  onValues,
-  onOperator,
-  onRemove,
-  defaultOpen,
-}: Props) {
+export function RuleChip(props: Props) {
+  const { field, options, rule, onValues, onOperator, onRemove, defaultOpen, nameOf } = props;
   const { t } = useTranslation('tessel');
   const [search, setSearch] = useState('');
   const values = rule?.value ?? [];
@@ -38,7 +35,7 @@ export function RuleChip({
   const fieldName = t(`library.filters.fields.${field}`);
   const byValue = new Map(options.map((option) => [option.value, option]));
   const summary = values
-    .map((value) => optionLabel(field, byValue.get(value) ?? { value }, t))
+    .map((value) => optionLabel(field, byValue.get(value) ?? { value, name: nameOf(value) }, t))
     .join(', ');
   const inverted = rule?.operator === 'is_not';
   const needle = search.trim().toLowerCase();
@@ -46,7 +43,7 @@ export function RuleChip({
     ? options.filter((option) => optionLabel(field, option, t).toLowerCase().includes(needle))
     : options;
   return (
-    <Popover.Root defaultOpen={defaultOpen}>
+    <Popover.Root defaultOpen={defaultOpen} onOpenChange={props.onOpenChange}>
       <span className="filter-chip" data-filter-chip data-active={values.length > 0 || undefined}>
         <Popover.Trigger asChild>
           <button type="button" className="filter-chip__button">

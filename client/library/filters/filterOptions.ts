@@ -1,8 +1,8 @@
 import type { Drop } from '../../core/model/drop';
 import { FILE_KINDS } from '../../core/model/fileRules';
 import type { Category, Project } from '../../core/model/library';
-import { dropCategories, dropFacts } from '../derive/facts';
-import { categorySlugs } from '../derive/categories';
+import { dropFacts } from '../derive/facts';
+import { categorySlugs, effectiveCategories } from '../derive/categories';
 import type { FilterField } from '../derive/filters';
 import { TIME_RANGES } from '../derive/timeRange';
 import { viewParts, type ViewKey } from '../derive/viewKey';
@@ -68,7 +68,7 @@ export function filterOptions(input: OptionInput): FilterOptions {
     types.add(facts.type);
     exts.add(facts.ext);
     sites.add(facts.site);
-    for (const slug of dropCategories(drop, slugs)) cats.add(slug);
+    for (const slug of effectiveCategories(drop, slugs)) cats.add(slug);
     for (const id of drop.projectIds) projectUses.add(id);
     for (const tag of drop.tags) tags.add(tag);
     if (drop.addedBy) {

@@ -1,7 +1,7 @@
 import { ArrowDownUp, CheckSquare, LayoutGrid, List } from 'lucide-react';
 import { DropdownMenu, ToggleGroup } from 'radix-ui';
 import { useTranslation } from 'react-i18next';
-import { useLibrary, useLibraryState, useVisible } from '../LibraryContext';
+import { useDeferredViewDrops, useLibrary, useLibraryState, useVisible } from '../LibraryContext';
 import { isNarrowed } from '../derive/filters';
 import { SORT_CHOICES, sortText } from '../derive/sort';
 import { viewLabel } from '../labels/viewLabel';
@@ -90,7 +90,7 @@ export function ViewHeader() {
   const projects = useLibraryState((state) => state.projects);
   const narrowed = useLibraryState(isNarrowed);
   const selectMode = useLibraryState((state) => state.selectMode);
-  const total = useLibraryState(library.select.viewDrops).length;
+  const total = useDeferredViewDrops().length;
   const shown = useVisible().length;
   const label = viewLabel(view, { categories, projects }, t);
   return (

@@ -1,5 +1,5 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
-import type { RefObject } from 'react';
+import { useEffect, type RefObject } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useVisible } from '../LibraryContext';
 import { CompactRow } from './CompactRow';
@@ -7,7 +7,9 @@ import { useListFlags } from './useListFlags';
 import { useNow } from './useNow';
 import { useScrollToActive } from './useScrollToActive';
 
-const ROW_ESTIMATE = 64;
+// Rows have fixed heights: measuring rows one by one makes the virtualiser walk every drop again.
+const ROW_HEIGHT = 64;
+const PASSAGE_HEIGHT = 34;
 
 /** One row per drop; only the rows near the viewport exist. */
 export function CompactList({ scrollRef }: { scrollRef: RefObject<HTMLDivElement | null> }) {
@@ -15,14 +17,18 @@ export function CompactList({ scrollRef }: { scrollRef: RefObject<HTMLDivElement
   const drops = useVisible();
   const flags = useListFlags();
   const now = useNow();
+  const places = flags.places;
   const virtualizer = useVirtualizer({
     count: drops.length,
     getScrollElement: () => scrollRef.current,
-    estimateSize: () => ROW_ESTIMATE,
+    estimateSize: places
+      ? (index) => ROW_HEIGHT + (places[drops[index]?.id ?? ''] ? PASSAGE_HEIGHT : 0)
+      : () => ROW_HEIGHT,
     overscan: 8,
-    getItemKey: (index) => drops[index]?.id ?? index,
   });
   useScrollToActive(virtualizer, (index) => index);
+  // A search's passages make their rows taller.
+  useEffect(() => virtualizer.measure(), [virtualizer, flags.places]);
   return (
     <div
       className="compact-list"
@@ -35,11 +41,9 @@ export function CompactList({ scrollRef }: { scrollRef: RefObject<HTMLDivElement
         if (!drop) return null;
         return (
           <div
-            key={item.key}
+            key={drop.id}
             className="compact-list__slot"
-            data-index={item.index}
-            ref={virtualizer.measureElement}
-            style={{ transform: `translateY(${item.start}px)` }}
+            style={{ height: item.size, transform: `translateY(${item.start}px)` }}
           >
             <CompactRow
               drop={drop}

@@ -1,8 +1,8 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
-import { useLayoutEffect, useState, type RefObject } from 'react';
+import { useEffect, useLayoutEffect, useState, type RefObject } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useLibraryState, useVisible } from '../LibraryContext';
-import { cardOf } from '../prefs/viewPrefs';
+import { cardOf, type CardFields } from '../prefs/viewPrefs';
 import { GalleryCard } from './GalleryCard';
 import { useListFlags } from './useListFlags';
 import { useNow } from './useNow';
@@ -12,7 +12,20 @@ const MIN_CARD = 220;
 const MAX_CARD = 320;
 const GAP = 16;
 const PADDING = 24;
-const ROW_ESTIMATE = 300;
+// Every card of a view has the same height, worked out from its width and the fields shown,
+// so the virtualiser never measures a row.
+const BODY = { padding: 22, title: 38, gap: 6, summary: 36, line: 20, foot: 18 };
+
+export function cardHeight(width: number, card: CardFields): number {
+  const body =
+    BODY.padding +
+    BODY.title +
+    (card.summary ? BODY.gap + BODY.summary : 0) +
+    (card.type ? BODY.gap + BODY.line : 0) +
+    (card.tags ? BODY.gap + BODY.line : 0) +
+    (card.author || card.saved || card.platform ? BODY.gap + BODY.foot : 0);
+  return Math.round((width * 10) / 16 + body);
+}
 
 /** Cards of at least 220 and at most 320 pixels, as many to a row as fit. */
 export function galleryColumns(width: number): { columns: number; cardWidth: number } {
@@ -46,13 +59,15 @@ export function Gallery({ scrollRef }: { scrollRef: RefObject<HTMLDivElement | n
   const card = cardOf(prefs);
   const { columns, cardWidth } = galleryColumns(useWidth(scrollRef));
   const rows = Math.ceil(drops.length / columns);
+  const height = cardHeight(cardWidth, card);
   const virtualizer = useVirtualizer({
     count: rows,
     getScrollElement: () => scrollRef.current,
-    estimateSize: () => ROW_ESTIMATE,
+    estimateSize: () => height,
     overscan: 2,
     gap: GAP,
   });
+  useEffect(() => virtualizer.measure(), [virtualizer, height]);
   useScrollToActive(virtualizer, (index) => Math.floor(index / columns));
   return (
     <div
@@ -65,9 +80,8 @@ export function Gallery({ scrollRef }: { scrollRef: RefObject<HTMLDivElement | n
         <div
           key={row.key}
           className="gallery__row"
-          data-index={row.index}
-          ref={virtualizer.measureElement}
           style={{
+            height: row.size,
             transform: `translateY(${row.start}px)`,
             gridTemplateColumns: `repeat(${columns}, ${cardWidth}px)`,
           }}

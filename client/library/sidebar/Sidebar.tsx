@@ -1,8 +1,7 @@
 import { Archive, Layers, PanelLeftClose, Plus, Star, Trash2 } from 'lucide-react';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { useLibraryState } from '../LibraryContext';
-import { selectCounts } from '../derive/counts';
+import { useDeferredCounts, useLibraryState } from '../LibraryContext';
 import { writeSidebarWidth } from '../prefs/sidebarConfig';
 import { sidebarSections } from './sections';
 import { CustomizeSidebar } from './CustomizeSidebar';
@@ -33,7 +32,7 @@ export function Sidebar({
   onNewProject,
 }: Props) {
   const { t } = useTranslation('tessel');
-  const counts = useLibraryState(selectCounts);
+  const counts = useDeferredCounts();
   const categories = useLibraryState((state) => state.categories);
   const projects = useLibraryState((state) => state.projects);
   const trashCount = useLibraryState((state) => state.trash?.length ?? 0);

@@ -65,6 +65,7 @@ export function createLibrary(initial: LibraryState = initialState()) {
 
   function pruneSelection(): void {
     const state = get();
+    if (state.selection.ids.length === 0 && state.selection.anchor === null) return;
     const index = select.visibleIndex(state);
     const ids = state.selection.ids.filter((id) => index.has(id));
     const anchor =

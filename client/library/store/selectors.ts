@@ -12,7 +12,6 @@ export interface LibrarySelectors {
   /** Position of each visible drop. */
   visibleIndex(state: LibraryState): ReadonlyMap<string, number>;
   selectedSet(state: LibraryState): ReadonlySet<string>;
-  viewDrops(state: LibraryState): Drop[];
   /** Swaps the text ranking (the full search replaces the plain word match). */
   setRanker(rank: TextRanker): void;
   /** Forgets every cached result. */
@@ -44,7 +43,6 @@ export function createSelectors(): LibrarySelectors {
     visibleIds,
     visibleIndex,
     selectedSet,
-    viewDrops: selectViewDrops,
     setRanker(rank) {
       ranker = rank;
     },

@@ -2,8 +2,7 @@ import { Hash, MoreHorizontal, Search } from 'lucide-react';
 import { DropdownMenu, ToggleGroup } from 'radix-ui';
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { useLibrary, useLibraryState } from '../LibraryContext';
-import { selectCounts } from '../derive/counts';
+import { useDeferredCounts, useLibrary, useLibraryState } from '../LibraryContext';
 import { searchTags, type TagOrder } from './tagSearch';
 
 const BLOCK = 100;
@@ -59,7 +58,7 @@ function TagMenu({ tag, handlers }: { tag: string; handlers: TagHandlers }) {
 export function TagsPage({ handlers }: { handlers: TagHandlers }) {
   const { t } = useTranslation('tessel');
   const library = useLibrary();
-  const tags = useLibraryState(selectCounts).tags;
+  const tags = useDeferredCounts().tags;
   const searchRequest = useLibraryState((state) => state.searchRequest);
   const [query, setQuery] = useState('');
   const [order, setOrder] = useState<TagOrder>('mostUsed');

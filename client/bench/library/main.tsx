@@ -1,0 +1,68 @@
+import { StrictMode } from 'react';
+import { createRoot } from 'react-dom/client';
+import { MenuCommandsProvider } from '../../core/chrome/menu/MenuCommandsProvider';
+import { TitleBar } from '../../core/chrome/TitleBar';
+import { LocalisationProvider } from '../../core/i18n/LocalisationProvider';
+import { ThemeProvider } from '../../core/theme/ThemeProvider';
+import { createLibrary } from '../../library/store/createLibrary';
+import { LibraryShell } from '../../library/LibraryShell';
+import desktop from '../../assets/locales/en/desktop.json';
+import tessel from '../../assets/locales/en/tessel.json';
+import { BENCH_CATEGORIES, generateDrops } from './generateDrops';
+import { measureDerivations } from './measure';
+import '../../assets/styles/index.css';
+
+// A page of its own for the library under load: a store of generated drops, the real screen.
+const count = Number(new URLSearchParams(window.location.search).get('n') ?? '100000');
+const drops = generateDrops(count);
+const library = createLibrary();
+library.access.write({
+  load: 'ready',
+  byId: new Map(drops.map((drop) => [drop.id, drop])),
+  drops,
+  categories: BENCH_CATEGORIES,
+  serverTime: new Date().toISOString(),
+});
+
+declare global {
+  interface Window {
+    __bench: {
+      library: typeof library;
+      derive(): ReturnType<typeof measureDerivations>;
+    };
+  }
+}
+import { profile } from './profile';
+window.__bench = {
+  library,
+  derive: () => measureDerivations(drops, BENCH_CATEGORIES),
+  profile,
+} as never;
+
+const quiet = {
+  updateDrop: async () => null,
+};
+const noWrites = { beginWrite: () => undefined, endWrite: () => undefined };
+const root = document.getElementById('root');
+if (root) {
+  root.className = 'root';
+  root.dataset.theme = 'notion';
+  createRoot(root).render(
+    <StrictMode>
+      <LocalisationProvider locale="en" resources={{ en: { desktop, tessel } }}>
+        <ThemeProvider>
+          <MenuCommandsProvider webUrl="https://tessel.example">
+            <LibraryShell
+              library={library}
+              userId="bench"
+              workspaceId="bench"
+              titleBar={(shell) => <TitleBar shell={shell} />}
+              client={quiet}
+              writes={noWrites}
+            />
+          </MenuCommandsProvider>
+        </ThemeProvider>
+      </LocalisationProvider>
+    </StrictMode>,
+  );
+}
