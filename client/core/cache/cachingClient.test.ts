@@ -5,13 +5,14 @@ import { TesselApiError } from '../api/errors';
 import type { DropList } from '../model/drop';
 import {
   createServiceDouble,
+  makeDrop,
   makeStatus,
   makeWorkspace,
   type ServiceDouble,
 } from '../sync/testing/serviceDouble';
 import type { LocalCache } from './cache';
 import { createCachingClient, MERGED_LIST_WRITE_MS } from './cachingClient';
-import { fromEntry, toEntry } from './dropListEntry';
+import { DROPS_PER_PART, readDropList, writeDropList } from './cachedDropList';
 import { createIndexedDbCache } from './indexedDbCache';
 import { mergeDelta } from './mergeDelta';
 
@@ -167,12 +168,12 @@ describe('the workspace key', () => {
 });
 
 describe('drop lists', () => {
-  const cachedList = async (key: string) => fromEntry(await cache.get(key));
+  const cachedList = (key: string) => readDropList(cache, key);
 
   it('opens each workspace from its cached list once per page, then reads through', async () => {
     service.put('a');
     const empty = { drops: [], serverTime: 'cached', deletedIds: [] };
-    await cache.set('u1:w1:drops', toEntry(empty));
+    await writeDropList(cache, 'u1:w1:drops', empty);
     const client = open();
     await client.listWorkspaces();
 
@@ -229,19 +230,43 @@ describe('drop lists', () => {
     await new Promise((resolve) => setTimeout(resolve, 10));
     expect(await cache.get('u1:none:drops')).toBeUndefined();
 
-    await cache.set('u1:none:drops', toEntry({ drops: [], serverTime: 'x', deletedIds: [] }));
+    await writeDropList(cache, 'u1:none:drops', { drops: [], serverTime: 'x', deletedIds: [] });
     service.setOffline(true);
     await expect(client.listDrops(since)).rejects.toMatchObject({ code: 'network' });
   });
 
-  it.each([
-    ['a structured list', { drops: [], serverTime: 't', deletedIds: [] }],
-    ['text that is not JSON', { drops: '[{"id"', serverTime: 't' }],
-    ['JSON that is not a list', { drops: '{}', serverTime: 't' }],
-    ['no time', { drops: '[]' }],
-  ])('reads an entry holding %s as no cached list', async (_name, entry) => {
+  it('keeps a large list in parts and reads it back whole, in order', async () => {
+    const drops = Array.from({ length: DROPS_PER_PART * 2 + 1 }, (_, i) => makeDrop(`d${i}`));
+    await writeDropList(cache, 'u1:w1:drops', { drops, serverTime: 't', deletedIds: [] });
+    expect(await cache.get('u1:w1:drops:2')).toBeTruthy();
+    const back = await cachedList('u1:w1:drops');
+    expect(back?.serverTime).toBe('t');
+    expect(ids(back)).toEqual(drops.map((drop) => drop.id));
+  });
+
+  const damaged: [string, { head: unknown; parts?: unknown[] }][] = [
+    ['a structured list', { head: { drops: [], serverTime: 't', deletedIds: [] } }],
+    [
+      'a missing part',
+      { head: { serverTime: 't', parts: 2, stamp: 's' }, parts: [{ stamp: 's', drops: '[]' }] },
+    ],
+    [
+      'a part of another writing',
+      { head: { serverTime: 't', parts: 1, stamp: 's' }, parts: [{ stamp: 'older', drops: '[]' }] },
+    ],
+    [
+      'a part that is not JSON',
+      { head: { serverTime: 't', parts: 1, stamp: 's' }, parts: [{ stamp: 's', drops: '[{"id"' }] },
+    ],
+    [
+      'a part that is not a list',
+      { head: { serverTime: 't', parts: 1, stamp: 's' }, parts: [{ stamp: 's', drops: '{}' }] },
+    ],
+  ];
+  it.each(damaged)('reads %s as no cached list', async (_name, { head, parts = [] }) => {
     service.put('a');
-    await cache.set('u1:none:drops', entry);
+    await cache.set('u1:none:drops', head);
+    for (const [index, part] of parts.entries()) await cache.set(`u1:none:drops:${index}`, part);
     expect(ids(await open().listDrops())).toEqual(['a']);
     expect(service.count('GET /drops')).toBe(1);
   });

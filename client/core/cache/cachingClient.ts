@@ -1,7 +1,7 @@
 import type { ServiceClient } from '../api/serviceClient';
 import type { DropList } from '../model/drop';
 import type { LocalCache } from './cache';
-import { fromEntry, toEntry } from './dropListEntry';
+import { readDropList, writeDropList } from './cachedDropList';
 import { mergeDelta } from './mergeDelta';
 import { isOffline } from './offline';
 
@@ -64,12 +64,12 @@ export function createCachingClient(
     };
   };
 
-  const cachedList = async (key: string) => fromEntry(await cached(key));
+  const cachedList = (key: string) => readDropList(cache, key);
 
   function writeList(key: string, list: DropList): void {
     known = { key, list };
     pendingLists.delete(key);
-    void store(key, toEntry(list));
+    writeDropList(cache, key, list).catch(() => undefined);
   }
 
   function writeListSoon(key: string, list: DropList): void {

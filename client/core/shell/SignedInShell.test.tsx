@@ -4,7 +4,7 @@ import { cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { AccountOperations } from '../accounts/accountOperations';
 import type { LocalCache } from '../cache/cache';
-import { toEntry } from '../cache/dropListEntry';
+import { writeDropList } from '../cache/cachedDropList';
 import { createIndexedDbCache } from '../cache/indexedDbCache';
 import { installFakeHost, type FakeHost } from '../chrome/testing/fakeHost';
 import { renderChrome } from '../chrome/testing/renderChrome';
@@ -100,14 +100,11 @@ describe('the signed-in shell', () => {
 
   it('shows the cached drops offline, with no error', async () => {
     await cache.set('u1:none:workspaces', { workspaces: [makeWorkspace('w1')], activeId: 'w1' });
-    await cache.set(
-      'u1:w1:drops',
-      toEntry({
-        drops: [service.put('a', { title: 'Kept from last time' })],
-        serverTime: '2025-01-01T00:00:00.000Z',
-        deletedIds: [],
-      }),
-    );
+    await writeDropList(cache, 'u1:w1:drops', {
+      drops: [service.put('a', { title: 'Kept from last time' })],
+      serverTime: '2025-01-01T00:00:00.000Z',
+      deletedIds: [],
+    });
     await cache.set('u1:w1:categories', []);
     await cache.set('u1:w1:projects', []);
     service.setOffline(true);
