@@ -1,6 +1,7 @@
 // The library under 100,000 drops in Chromium: derivation of the visible list against a plain
 // filter-and-sort of the same drops, and the longest task that blocks the page while the list is
 // shown, scrolled, and changed. Prints the figures; never part of the tests.
+/* global console, process, URL, window, document, PerformanceObserver, requestAnimationFrame, setTimeout -- Node runs this file; the functions passed to the page run there. */
 import { execFileSync } from 'node:child_process';
 import { createReadStream, existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
