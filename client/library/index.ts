@@ -1,3 +1,12 @@
+/**
+ * The library's boundary. The signed-in shell renders, once the workspace is known:
+ *
+ *   <LibraryShell library={library} userId={user.id} workspaceId={activeId} client={client}
+ *     writes={sync.writes} workspaces={list} switchWorkspace={switchTo}
+ *     titleBar={(shell) => <TitleBar shell={shell} end={<SyncIndicator … />} />} />
+ *
+ * Loading writes into `library.access` (the sync module's `LibraryStoreAccess`).
+ */
 export { LibraryShell, type LibraryShellProps, type LibraryCommands } from './LibraryShell';
 export { LibraryProvider, useLibrary, useLibraryState, useVisible } from './LibraryContext';
 export {
