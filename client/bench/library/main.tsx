@@ -32,12 +32,7 @@ declare global {
     };
   }
 }
-import { profile } from './profile';
-window.__bench = {
-  library,
-  derive: () => measureDerivations(drops, BENCH_CATEGORIES),
-  profile,
-} as never;
+window.__bench = { library, derive: () => measureDerivations(drops, BENCH_CATEGORIES) };
 
 const quiet = {
   updateDrop: async () => null,
