@@ -91,7 +91,7 @@ export function LibraryShell(props: LibraryShellProps) {
   }, [library, client, writes, t]);
   useAddressSync(library);
   useMenuHandlers({ toggleSidebar });
-  useLibraryKeyboard({
+  useLibraryKeyboard(library, {
     ...commands,
     toggleSidebar,
     toggleTheme: theme.toggle,

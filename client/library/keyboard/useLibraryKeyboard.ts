@@ -1,6 +1,5 @@
 import { useEffect, useRef } from 'react';
 import { platform } from '../../core/platform/platform';
-import { useLibrary } from '../LibraryContext';
 import type { Library } from '../store/createLibrary';
 import { focusPlace } from './focusScope';
 import { keyAction, SEQUENCE_MS, type KeyAction } from './keymap';
@@ -97,8 +96,7 @@ function run(action: KeyAction, library: Library, handlers: KeyHandlers): boolea
 }
 
 /** The library's one window-level key handler. */
-export function useLibraryKeyboard(handlers: KeyHandlers): void {
-  const library = useLibrary();
+export function useLibraryKeyboard(library: Library, handlers: KeyHandlers): void {
   const latest = useRef(handlers);
   useEffect(() => {
     latest.current = handlers;

@@ -21,7 +21,9 @@ export function cardHeight(width: number, card: CardFields): number {
     BODY.padding +
     BODY.title +
     (card.summary ? BODY.gap + BODY.summary : 0) +
-    (card.type ? BODY.gap + BODY.line : 0) +
+    // The type line also carries "Not read", so its room is always kept.
+    BODY.gap +
+    BODY.line +
     (card.tags ? BODY.gap + BODY.line : 0) +
     (card.author || card.saved || card.platform ? BODY.gap + BODY.foot : 0);
   return Math.round((width * 10) / 16 + body);

@@ -98,17 +98,17 @@ export const GalleryCard = memo(function GalleryCard(props: Props) {
       </div>
       <div className="card__body">
         <h3 className="card__title">{title}</h3>
-        {card.summary && drop.summary && <p className="card__summary">{drop.summary}</p>}
-        {drop.status === 'failed' && (
-          <span className="card__failed">{t('library.list.notRead')}</span>
-        )}
-        {card.type && (
+        {card.summary && <p className="card__summary">{drop.summary}</p>}
+        {(card.type || drop.status === 'failed') && (
           <div className="card__line">
-            <span className="badge">{t(`library.types.${facts.type}`)}</span>
-            {facts.ext && <span className="card__ext">.{facts.ext}</span>}
+            {card.type && <span className="badge">{t(`library.types.${facts.type}`)}</span>}
+            {card.type && facts.ext && <span className="card__ext">.{facts.ext}</span>}
+            {drop.status === 'failed' && (
+              <span className="card__failed">{t('library.list.notRead')}</span>
+            )}
           </div>
         )}
-        {card.tags && drop.tags.length > 0 && (
+        {card.tags && (
           <div className="card__tags" data-own-click>
             {drop.tags.slice(0, TAGS_SHOWN).map((tag) => (
               <button

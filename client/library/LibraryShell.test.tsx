@@ -1,0 +1,106 @@
+import { act, fireEvent, screen, within } from '@testing-library/react';
+import { renderChrome } from '../core/chrome/testing/renderChrome';
+import { LibraryShell } from './LibraryShell';
+import { createLibrary } from './store/createLibrary';
+import { makeDrop } from './testing/makeDrop';
+
+const drops = [
+  makeDrop({
+    id: 'a',
+    title: 'Alpha',
+    platform: 'youtube',
+    savedAt: '2025-01-03T00:00:00Z',
+    tags: ['x'],
+  }),
+  makeDrop({
+    id: 'b',
+    title: 'Beta',
+    favorite: true,
+    savedAt: '2025-01-02T00:00:00Z',
+    reviewedAt: null,
+  }),
+  makeDrop({ id: 'c', title: 'Gamma', archived: true, savedAt: '2025-01-01T00:00:00Z' }),
+];
+
+function renderShell() {
+  window.history.replaceState(null, '', '/?view=inbox&ask=1');
+  const library = createLibrary();
+  const updateDrop = vi.fn(async () => null);
+  renderChrome(
+    <LibraryShell
+      library={library}
+      userId="u1"
+      workspaceId="w1"
+      titleBar={(shell) => <header>{shell.sidebarOpen ? 'sidebar open' : 'sidebar closed'}</header>}
+      client={{ updateDrop }}
+      writes={{ beginWrite: () => undefined, endWrite: () => undefined }}
+    />,
+  );
+  act(() =>
+    library.access.write({ load: 'ready', drops, byId: new Map(drops.map((d) => [d.id, d])) }),
+  );
+  return { library, updateDrop };
+}
+
+const key = (name: string, init: KeyboardEventInit = {}) =>
+  act(() => {
+    fireEvent.keyDown(window, { key: name, code: `Key${name.toUpperCase()}`, ...init });
+  });
+
+// jsdom lays nothing out, so there is nothing to observe.
+class NoResizeObserver {
+  observe() {}
+  unobserve() {}
+  disconnect() {}
+}
+
+describe('the library shell', () => {
+  beforeEach(() => {
+    localStorage.clear();
+    vi.stubGlobal('ResizeObserver', NoResizeObserver);
+  });
+  afterEach(() => vi.unstubAllGlobals());
+
+  test('the sidebar counts, the header and the views it opens, with the address following', () => {
+    renderShell();
+    const sidebar = screen.getByRole('navigation', { name: 'Library' });
+    expect(within(sidebar).getByRole('button', { name: /All drops/ })).toHaveTextContent('2');
+    expect(within(sidebar).getByRole('button', { name: /Favorites/ })).toHaveTextContent('1');
+    expect(within(sidebar).getByRole('button', { name: /Archive/ })).toHaveTextContent('1');
+    expect(screen.getByRole('heading', { level: 1 })).toHaveTextContent('All drops');
+    fireEvent.click(within(sidebar).getByRole('button', { name: /YouTube/ }));
+    expect(screen.getByRole('heading', { level: 1 })).toHaveTextContent('YouTube');
+    expect(window.location.search).toBe('?view=platform%3Ayoutube');
+    act(() => window.history.back());
+  });
+
+  test('keys drive the store: J, X, Escape, G then F, and the sidebar toggle', async () => {
+    const { library, updateDrop } = renderShell();
+    key('j');
+    expect(library.store.getState().activeId).toBe('a');
+    key('Enter');
+    key('j');
+    // The panel is open, so moving opens the next drop and marks it read quietly.
+    expect(library.store.getState()).toMatchObject({ activeId: 'b', panelOpen: true });
+    expect(updateDrop).toHaveBeenCalledWith('b', { reviewed: true });
+    key('x');
+    expect(library.store.getState().selectMode).toBe(true);
+    key('Escape');
+    expect(library.store.getState().selectMode).toBe(false);
+    key('g');
+    key('f');
+    expect(library.store.getState().view).toBe('favorites');
+    key('\\', { ctrlKey: true, code: 'Backslash' });
+    expect(screen.getByText('sidebar closed')).toBeInTheDocument();
+    expect(screen.queryByRole('navigation', { name: 'Library' })).toBeNull();
+  });
+
+  test('keys typed into a field stay there', () => {
+    const { library } = renderShell();
+    const field = document.createElement('input');
+    document.body.appendChild(field);
+    fireEvent.keyDown(field, { key: 'j', code: 'KeyJ' });
+    expect(library.store.getState().activeId).toBeNull();
+    field.remove();
+  });
+});

@@ -1,0 +1,201 @@
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { launchBrowser, screenshot } from '../lib/browser.mjs';
+import { startHarness } from '../lib/harness.mjs';
+import { startService } from '../lib/service.mjs';
+import { eventually, storeAccounts } from '../lib/signedIn.mjs';
+
+const DEMO = 'demo@tessel.local';
+
+/** The demo's signed-in library in Debian's Chromium, with the service's own view of its drops. */
+describe('the library on the demo data', () => {
+  let service;
+  let harness;
+  let account;
+  let drops;
+  const browsers = [];
+
+  before(async () => {
+    service = await startService();
+    const seeded = await service.request('POST', '/__test/seed', { body: { demo: true } });
+    assert.equal(seeded.status, 200);
+    account = await service.signIn(DEMO);
+    const listed = await service.request('GET', '/api/tessel/drops', { token: account.token });
+    drops = (await listed.json()).drops;
+    harness = await startHarness({ apiUrl: service.origin, webUrl: service.origin });
+    await storeAccounts(harness, [{ user: account.user, token: account.token }]);
+  });
+  after(async () => {
+    for (const browser of browsers) await browser.close();
+    await harness?.stop();
+    await service?.remove();
+  });
+
+  async function openLibrary({ path = '/', ...options } = {}) {
+    const browser = await launchBrowser(options);
+    browsers.push(browser);
+    const page = await browser.newPage();
+    await page.goto(harness.origin + path);
+    await page.locator('[role="listitem"][data-drop-id]').first().waitFor({ timeout: 20000 });
+    return page;
+  }
+
+  const heading = (page) => page.locator('.view-header__label');
+  const count = (page) => page.locator('.view-header__count');
+  const sidebarRow = (page, name) =>
+    page.getByRole('navigation', { name: 'Library' }).getByRole('button', { name, exact: false });
+  const rowCount = (row) => row.locator('.sidebar-row__count').innerText();
+  const viewParam = (page) => new URL(page.url()).searchParams.get('view');
+
+  test('views, sections and counts match the service’s drops', async () => {
+    const page = await openLibrary();
+    const live = drops.filter((d) => !d.archived);
+    assert.equal(await heading(page).innerText(), 'All drops');
+    assert.equal(await count(page).innerText(), live.length.toLocaleString('en'));
+    assert.equal(await rowCount(sidebarRow(page, 'All drops')), String(live.length));
+    const favorites = drops.filter((d) => d.favorite).length;
+    assert.equal(await rowCount(sidebarRow(page, 'Favorites')), String(favorites));
+    assert.equal(await rowCount(sidebarRow(page, 'Archive')), String(drops.length - live.length));
+
+    for (const name of ['Projects', 'Files', 'Categories', 'Platforms', 'Tags']) {
+      await page.getByRole('region', { name }).waitFor();
+    }
+    // The busiest platform heads its section, with its count.
+    const byPlatform = new Map();
+    for (const drop of drops)
+      byPlatform.set(drop.platform, (byPlatform.get(drop.platform) ?? 0) + 1);
+    const [top, topCount] = [...byPlatform].sort((a, b) => b[1] - a[1])[0];
+    const platforms = page.getByRole('region', { name: 'Platforms' });
+    const first = platforms.locator('.sidebar-row').first();
+    assert.equal(await rowCount(first), String(topCount));
+
+    await sidebarRow(page, 'Favorites').click();
+    await eventually(async () => (await heading(page).innerText()) === 'Favorites');
+    assert.equal(await count(page).innerText(), String(favorites));
+    assert.equal(viewParam(page), 'favorites');
+
+    await first.click();
+    await eventually(() => viewParam(page) === `platform:${top}`);
+    assert.equal(await count(page).innerText(), String(topCount));
+    await screenshot(page, 'library-platform-view');
+  });
+
+  test('quick filters: a tag chip and New narrow the list, and Clear brings it back', async () => {
+    const page = await openLibrary();
+    const live = drops.filter((d) => !d.archived);
+    const chip = page.locator('.quick-chips button.quick-chip:not(.quick-chip--new)').first();
+    const tag = (await chip.innerText()).replace(/^#/, '').trim();
+    await chip.click();
+    const tagged = live.filter((d) => d.tags.includes(tag)).length;
+    await eventually(async () => (await count(page).innerText()) === `${tagged} of ${live.length}`);
+    assert.equal(await chip.getAttribute('aria-pressed'), 'true');
+    await chip.click();
+    await eventually(async () => (await count(page).innerText()) === String(live.length));
+
+    const unread = live.filter((d) => d.reviewedAt === null).length;
+    const newChip = page.locator('.quick-chip--new');
+    assert.equal(await newChip.innerText(), `New ${unread}`);
+    await newChip.click();
+    await eventually(async () => (await count(page).innerText()) === `${unread} of ${live.length}`);
+    await page.locator('.view-header__count').waitFor();
+    assert.equal((await page.locator('.row__title--unread').count()) > 0, true);
+    await newChip.click();
+    await eventually(async () => (await count(page).innerText()) === String(live.length));
+  });
+
+  test('gallery and list layouts, remembered per view', async () => {
+    const page = await openLibrary();
+    await page.getByRole('radio', { name: 'Gallery' }).click();
+    await page.locator('.gallery .card').first().waitFor();
+    await screenshot(page, 'library-gallery-light');
+    await page.reload();
+    await page.locator('.gallery .card').first().waitFor({ timeout: 20000 });
+    // Another view keeps its own layout.
+    await sidebarRow(page, 'Favorites').click();
+    await page.locator('.compact-list .row').first().waitFor();
+    await page.goBack();
+    await page.locator('.gallery .card').first().waitFor();
+    await page.getByRole('radio', { name: 'List' }).click();
+    await page.locator('.compact-list .row').first().waitFor();
+    const stored = await page.evaluate(() =>
+      JSON.parse(localStorage.getItem('tessel.library.views')),
+    );
+    assert.equal(stored.all.layout, 'table');
+  });
+
+  test('keyboard: J and K move, X selects, Escape lets go, G then A, F or R goes', async () => {
+    const page = await openLibrary();
+    const active = () =>
+      page.locator('[role="listitem"][aria-current="true"]').getAttribute('data-drop-id');
+    const ids = await page
+      .locator('[role="listitem"][data-drop-id]')
+      .evaluateAll((rows) => rows.map((row) => row.dataset.dropId));
+    await page.locator('.view-header__label').click();
+    await page.keyboard.press('j');
+    assert.equal(await active(), ids[0]);
+    await page.keyboard.press('j');
+    await page.keyboard.press('j');
+    await page.keyboard.press('k');
+    assert.equal(await active(), ids[1]);
+    await page.keyboard.press('Shift+J');
+    assert.equal(await page.locator('[role="listitem"][data-selected]').count(), 2);
+
+    await page.keyboard.press('Escape');
+    assert.equal(await page.locator('[role="listitem"][data-selected]').count(), 0);
+    await page.keyboard.press('x');
+    assert.ok((await page.locator('.row .check').count()) > 0);
+    await page.keyboard.press('Space');
+    assert.equal(await page.locator('[role="listitem"][data-selected]').count(), 1);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.locator('.row .check').count(), 0);
+
+    await page.keyboard.press('g');
+    await page.keyboard.press('f');
+    await eventually(async () => (await heading(page).innerText()) === 'Favorites');
+    await page.keyboard.press('g');
+    await page.keyboard.press('r');
+    await eventually(async () => (await heading(page).innerText()) === 'Archive');
+    await page.keyboard.press('g');
+    await page.waitForTimeout(1300);
+    await page.keyboard.press('a');
+    await page.waitForTimeout(200);
+    assert.equal(await heading(page).innerText(), 'Archive');
+    await page.keyboard.press('g');
+    await page.keyboard.press('a');
+    await eventually(async () => (await heading(page).innerText()) === 'All drops');
+    await page.keyboard.press('Control+a');
+    const visible = await page.locator('[role="listitem"][data-drop-id]').count();
+    assert.ok((await page.locator('[role="listitem"][data-selected]').count()) >= visible);
+  });
+
+  test('the address bar: view parameter, old and class names, back and forward', async () => {
+    const page = await openLibrary({ path: '/?view=inbox' });
+    assert.equal(await heading(page).innerText(), 'All drops');
+    await page.goto(harness.origin + '/?view=file:presentation');
+    await eventually(async () => (await heading(page).innerText()) === 'Slides');
+    await page.goto(harness.origin + '/?view=nonsense');
+    await eventually(async () => (await heading(page).innerText()) === 'All drops');
+
+    await sidebarRow(page, 'Favorites').click();
+    await eventually(() => viewParam(page) === 'favorites');
+    await sidebarRow(page, 'Archive').click();
+    await eventually(() => viewParam(page) === 'archive');
+    await page.goBack();
+    await eventually(async () => (await heading(page).innerText()) === 'Favorites');
+    await page.goForward();
+    await eventually(async () => (await heading(page).innerText()) === 'Archive');
+  });
+
+  for (const [locale, colorScheme] of [
+    ['en-US', 'dark'],
+    ['ko-KR', 'light'],
+    ['ko-KR', 'dark'],
+  ]) {
+    test(`looks right in ${locale}, ${colorScheme}`, async () => {
+      const page = await openLibrary({ locale, colorScheme });
+      const all = locale === 'ko-KR' ? '모든 드롭' : 'All drops';
+      assert.equal(await heading(page).innerText(), all);
+      await screenshot(page, `library-list-${locale}-${colorScheme}`);
+    });
+  }
+});
