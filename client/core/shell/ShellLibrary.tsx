@@ -1,50 +1,58 @@
-import { useState } from 'react';
-import { useStore } from 'zustand';
+import { useCallback } from 'react';
+import { useTranslation } from 'react-i18next';
+import { toast } from 'sonner';
+import { codeMessage } from '../api/errorMessages';
 import type { ServiceClient } from '../api/serviceClient';
 import { TitleBar } from '../chrome/TitleBar';
-import { codeMessage } from '../api/errorMessages';
-import { SyncIndicator } from '../sync/SyncIndicator';
+import type { Workspace } from '../model/workspace';
 import type { SyncIndicatorAction } from '../sync/syncIndicator';
+import { LibraryShell } from '../../library';
 import type { Library } from '../../library/store/createLibrary';
-import { ShellDropList } from './ShellDropList';
-import { useLibraryLoading, type ActiveWorkspace } from './useLibraryLoading';
-import { useTranslation } from 'react-i18next';
+import { ShellSyncIndicator } from './ShellSyncIndicator';
+import { useLibraryLoading } from './useLibraryLoading';
 
 interface Props {
   library: Library;
   client: ServiceClient;
-  workspace: ActiveWorkspace;
+  userId: string;
+  workspaces: readonly Workspace[];
+  activeId: string;
   connectSlack(): void;
   openSettings(): void;
 }
 
-/** The loaded library under the title bar with its sync indicator. */
-export function ShellLibrary({ library, client, workspace, connectSlack, openSettings }: Props) {
+/** The library of the active workspace, loaded and kept current, under the title bar. */
+export function ShellLibrary(props: Props) {
+  const { library, client, workspaces, activeId, connectSlack, openSettings } = props;
+  const shared = workspaces.find((workspace) => workspace.id === activeId)?.personal === false;
   const { t } = useTranslation('tessel');
-  const [failure, setFailure] = useState<string | null>(null);
-  const sync = useLibraryLoading(library, client, workspace, setFailure);
-  const status = useStore(library.store, (state) => state.status);
+  const reportWriteFailure = useCallback((code: string) => toast(codeMessage(code, t)), [t]);
+  const sync = useLibraryLoading(library, client, { id: activeId, shared }, reportWriteFailure);
 
-  const act = (action: SyncIndicatorAction) => {
-    if (action === 'syncNow') {
-      setFailure(null);
-      void sync.syncNow();
-    } else if (action === 'connectApps') connectSlack();
-    else openSettings();
-  };
+  const act = useCallback(
+    (action: SyncIndicatorAction) => {
+      if (action === 'syncNow') void sync.syncNow();
+      else if (action === 'connectApps') connectSlack();
+      else openSettings();
+    },
+    [sync, connectSlack, openSettings],
+  );
+  const titleBar = useCallback(
+    (shell: { sidebarOpen: boolean }) => (
+      <TitleBar shell={shell} end={<ShellSyncIndicator library={library} onAction={act} />} />
+    ),
+    [library, act],
+  );
 
   return (
-    <>
-      <TitleBar
-        shell={{ sidebarOpen: false }}
-        end={<SyncIndicator status={status} onAction={act} />}
-      />
-      {failure !== null && (
-        <p className="shell-notice" role="alert">
-          {codeMessage(failure, t)}
-        </p>
-      )}
-      <ShellDropList library={library} />
-    </>
+    <LibraryShell
+      library={library}
+      userId={props.userId}
+      workspaceId={activeId}
+      workspaces={workspaces}
+      client={client}
+      writes={sync.writes}
+      titleBar={titleBar}
+    />
   );
 }

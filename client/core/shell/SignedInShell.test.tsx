@@ -1,7 +1,7 @@
 import 'fake-indexeddb/auto';
 import { IDBFactory } from 'fake-indexeddb';
 import { cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { AccountOperations } from '../accounts/accountOperations';
 import type { LocalCache } from '../cache/cache';
 import { writeDropList } from '../cache/cachedDropList';
@@ -28,7 +28,15 @@ let service: ServiceDouble;
 let cache: LocalCache;
 let host: FakeHost;
 
+// jsdom lays nothing out, so there is nothing to observe.
+class NoResizeObserver {
+  observe() {}
+  unobserve() {}
+  disconnect() {}
+}
+
 beforeEach(() => {
+  vi.stubGlobal('ResizeObserver', NoResizeObserver);
   globalThis.indexedDB = new IDBFactory();
   service = createServiceDouble();
   cache = createIndexedDbCache();
@@ -36,6 +44,7 @@ beforeEach(() => {
 });
 afterEach(() => {
   cleanup();
+  vi.unstubAllGlobals();
   library.resetForWorkspace(false);
 });
 
@@ -52,6 +61,12 @@ function renderShell() {
   );
 }
 
+/** The titles the library holds once loaded (its list draws only what a laid-out page shows). */
+async function loadedTitles(): Promise<(string | null)[]> {
+  await waitFor(() => expect(library.store.getState().load).toBe('ready'));
+  return library.store.getState().drops.map((drop) => drop.title);
+}
+
 const opened = () =>
   host.calls.filter((call) => call.command === 'open_external').map((call) => call.args.url);
 
@@ -63,7 +78,7 @@ describe('the signed-in shell', () => {
     });
     service.put('a', { title: 'First drop' });
     renderShell();
-    expect(await screen.findByText('First drop')).toBeInTheDocument();
+    expect(await loadedTitles()).toEqual(['First drop']);
     fireEvent.click(screen.getByRole('button', { name: 'Connect your apps' }));
     // The double has no one-time tokens: the connector falls back to the web set-up.
     await waitFor(() => expect(opened()).toEqual(['https://tessel.test/onboarding']));
@@ -81,7 +96,7 @@ describe('the signed-in shell', () => {
     service.setWorkspaces({ workspaces: [makeWorkspace('w1')], activeId: null });
     service.put('a', { title: 'Set up at last' });
     fireEvent.click(screen.getByRole('button', { name: 'I’m done' }));
-    expect(await screen.findByText('Set up at last')).toBeInTheDocument();
+    expect(await loadedTitles()).toEqual(['Set up at last']);
   });
 
   it('shows the failure screen offline with nothing cached, and loads on "Try again"', async () => {
@@ -95,7 +110,7 @@ describe('the signed-in shell', () => {
 
     service.setOffline(false);
     fireEvent.click(screen.getByRole('button', { name: 'Try again' }));
-    expect(await screen.findByText('Back online')).toBeInTheDocument();
+    expect(await loadedTitles()).toEqual(['Back online']);
   });
 
   it('shows the cached drops offline, with no error', async () => {
@@ -109,7 +124,7 @@ describe('the signed-in shell', () => {
     await cache.set('u1:w1:projects', []);
     service.setOffline(true);
     renderShell();
-    expect(await screen.findByText('Kept from last time')).toBeInTheDocument();
+    expect(await loadedTitles()).toEqual(['Kept from last time']);
     expect(screen.queryByRole('alert')).toBeNull();
   });
 });

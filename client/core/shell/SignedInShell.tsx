@@ -1,4 +1,4 @@
-import { useMemo } from 'react';
+import { useCallback, useMemo } from 'react';
 import type { AccountOperations } from '../accounts/accountOperations';
 import { stripTrailingSlashes, type Fetch } from '../api/authorisedFetch';
 import { apiBases } from '../api/bases';
@@ -8,7 +8,6 @@ import type { AppInfo } from '../bridge/hostTypes';
 import type { LocalCache } from '../cache/cache';
 import { createCachingClient } from '../cache/cachingClient';
 import { TitleBar } from '../chrome/TitleBar';
-import type { Workspace } from '../model/workspace';
 import type { RootUser } from '../root/rootState';
 import { library } from '../../library/store/libraryInstance';
 import { FailureScreen } from './FailureScreen';
@@ -28,10 +27,6 @@ export interface SignedInShellProps {
   signOut: () => void;
 }
 
-function activeWorkspace(workspaces: Workspace[], id: string) {
-  return { id, shared: workspaces.find((workspace) => workspace.id === id)?.personal === false };
-}
-
 const openExternal = (url: string) => {
   desktopBridge.openExternal(url).catch(() => undefined);
 };
@@ -49,10 +44,11 @@ export function SignedInShell({ info, user, fetch, cache }: SignedInShellProps) 
   );
   const { step, retry } = useWorkspaceStep(client);
   const web = stripTrailingSlashes(info.webUrl);
-  const connectSlack = useMemo(
-    () => createSlackConnector({ apiUrl: info.apiUrl, webUrl: web, fetch, openExternal }),
-    [info.apiUrl, web, fetch],
-  );
+  const connectSlack = useMemo(() => {
+    const connect = createSlackConnector({ apiUrl: info.apiUrl, webUrl: web, fetch, openExternal });
+    return () => void connect();
+  }, [info.apiUrl, web, fetch]);
+  const openSettings = useCallback(() => openExternal(`${web}/dashboard/settings`), [web]);
 
   return (
     <div className="root" data-theme="notion">
@@ -60,9 +56,11 @@ export function SignedInShell({ info, user, fetch, cache }: SignedInShellProps) 
         <ShellLibrary
           library={library}
           client={client}
-          workspace={activeWorkspace(step.workspaces, step.activeId)}
-          connectSlack={() => void connectSlack()}
-          openSettings={() => openExternal(`${web}/dashboard/settings`)}
+          userId={user.id}
+          workspaces={step.workspaces}
+          activeId={step.activeId}
+          connectSlack={connectSlack}
+          openSettings={openSettings}
         />
       ) : (
         <>
