@@ -13,7 +13,7 @@ describe('the library on the demo data', () => {
   let harness;
   let account;
   let drops;
-  const browsers = [];
+  let browser;
 
   before(async () => {
     service = await startService();
@@ -26,24 +26,30 @@ describe('the library on the demo data', () => {
     await storeAccounts(harness, [{ user: account.user, token: account.token }]);
   });
   after(async () => {
-    for (const browser of browsers) await browser.close();
+    await browser?.close();
     await harness?.stop();
     await service?.remove();
   });
 
   async function openLibrary({ path = '/', ...options } = {}) {
-    const browser = await launchBrowser(options);
-    browsers.push(browser);
+    // One browser at a time: the machine is small.
+    await browser?.close();
+    browser = await launchBrowser(options);
     const page = await browser.newPage();
     await page.goto(harness.origin + path);
-    await page.locator('[role="listitem"][data-drop-id]').first().waitFor({ timeout: 20000 });
+    try {
+      await page.locator('[role="listitem"][data-drop-id]').first().waitFor({ timeout: 20000 });
+    } catch (error) {
+      await screenshot(page, 'library-failed-to-open');
+      throw error;
+    }
     return page;
   }
 
   const heading = (page) => page.locator('.view-header__label');
   const count = (page) => page.locator('.view-header__count');
   const sidebarRow = (page, name) =>
-    page.getByRole('navigation', { name: 'Library' }).getByRole('button', { name, exact: false });
+    page.getByRole('navigation', { name: 'Library' }).locator(`.sidebar-row[title="${name}"]`);
   const rowCount = (row) => row.locator('.sidebar-row__count').innerText();
   const viewParam = (page) => new URL(page.url()).searchParams.get('view');
 

@@ -1,4 +1,4 @@
-import { Archive, Check } from 'lucide-react';
+import { Archive, Check, Pin } from 'lucide-react';
 import { memo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { formatListTime } from '../../core/i18n/format/dates';
@@ -77,6 +77,9 @@ export const CompactRow = memo(function CompactRow(props: Props) {
           {title}
         </span>
         <span className="row__meta">
+          {drop.pinnedAt && !inTrash && (
+            <Pin size={12} className="row__pinned" aria-hidden="true" />
+          )}
           {drop.archived && !inArchive && (
             <Archive size={12} className="row__archived" aria-label={t('library.list.archived')} />
           )}
