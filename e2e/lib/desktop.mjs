@@ -44,14 +44,7 @@ export async function startDesktop({ bus = true, keyring = false, windowManager 
       return [name, path];
     }),
   );
-  const children = [];
-  const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1400x900x24', '-nolisten', 'tcp'], {
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
-  children.push(xvfb);
-  const [, display] = await waitForLine(xvfb, /^(\d+)\s*$/m);
   const env = {
-    DISPLAY: `:${display}`,
     HOME: home.path,
     XDG_DATA_HOME: dirs.data,
     XDG_CONFIG_HOME: dirs.config,
@@ -61,35 +54,62 @@ export async function startDesktop({ bus = true, keyring = false, windowManager 
     NO_AT_BRIDGE: '1',
     GTK_A11Y: 'none',
   };
-  const spawnIn = (command, args, extra = {}) => {
-    const child = spawn(command, args, { env: { ...process.env, ...env, ...extra }, stdio: ['pipe', 'pipe', 'pipe'] });
+  const children = [];
+  const stopAll = async () => {
+    for (const child of children.reverse()) await stop(child);
+    await endSessionProcesses(dirs.runtime);
+    rmSync(home.path, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+  };
+  const spawnIn = (command, args) => {
+    const child = spawn(command, args, { env: { ...process.env, ...env }, stdio: ['pipe', 'pipe', 'pipe'] });
     children.push(child);
+    // Drained, so that a chatty program never blocks on a full pipe; the tail is kept for errors.
+    let recent = '';
+    const keep = (chunk) => (recent = (recent + chunk).slice(-4000));
+    child.stdout.on('data', keep);
+    child.stderr.on('data', keep);
+    child.recentOutput = () => recent;
     return child;
   };
-  if (bus) {
-    const daemon = spawnIn('dbus-daemon', ['--session', '--nofork', '--nopidfile', '--print-address=1']);
-    const [address] = await waitForLine(daemon, /unix:[^\n]+/);
-    env.DBUS_SESSION_BUS_ADDRESS = address.trim();
-  }
-  if (keyring) {
-    const daemon = spawnIn('gnome-keyring-daemon', ['--foreground', '--unlock', '--components=secrets']);
-    daemon.stdin.end('test-password');
-    await waitForLine(daemon, /GNOME_KEYRING_CONTROL=|SSH_AUTH_SOCK=/, 10000).catch(() => undefined);
-    await waitForBusName(env, 'org.freedesktop.secrets');
-  }
-  if (windowManager) {
-    spawnIn('openbox', ['--sm-disable']);
-    await new Promise((resolve) => setTimeout(resolve, 300));
-  }
+  /** Waits for what `child` should bring about; a failure tells what it printed. */
+  const awaitFrom = (child, promise) =>
+    promise.catch((error) => {
+      throw new Error(`${error.message}; ${child.spawnfile} printed:\n${child.recentOutput()}`);
+    });
+
   let trayHost;
-  if (tray === 'statusnotifier') {
-    trayHost = spawnIn('gtk-sni-tray-standalone', ['--watcher', '--top']);
-    await waitForBusName(env, 'org.kde.StatusNotifierWatcher');
-    await waitUntil(async () => /true/.test(await busProperty(env, 'org.kde.StatusNotifierWatcher',
-      '/StatusNotifierWatcher', 'org.kde.StatusNotifierWatcher', 'IsStatusNotifierHostRegistered')));
-  } else if (tray) {
-    trayHost = spawnIn('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'pixel', '--width', '120']);
-    await waitUntil(async () => (await output(env, 'xdotool', ['search', '--class', 'trayer'])).trim() !== '');
+  try {
+    const xvfb = spawnIn('Xvfb', ['-displayfd', '1', '-screen', '0', '1400x900x24', '-nolisten', 'tcp']);
+    const [, display] = await waitForLine(xvfb, /^(\d+)\s*$/m);
+    env.DISPLAY = `:${display}`;
+    if (bus) {
+      const daemon = spawnIn('dbus-daemon', ['--session', '--nofork', '--nopidfile', '--print-address=1']);
+      const [address] = await waitForLine(daemon, /unix:[^\n]+/);
+      env.DBUS_SESSION_BUS_ADDRESS = address.trim();
+    }
+    if (keyring) {
+      const daemon = spawnIn('gnome-keyring-daemon', ['--foreground', '--unlock', '--components=secrets']);
+      daemon.stdin.end('test-password');
+      await waitForLine(daemon, /GNOME_KEYRING_CONTROL=|SSH_AUTH_SOCK=/, 10000).catch(() => undefined);
+      await awaitFrom(daemon, waitForBusName(env, 'org.freedesktop.secrets'));
+    }
+    if (windowManager) {
+      spawnIn('openbox', ['--sm-disable']);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+    }
+    if (tray === 'statusnotifier') {
+      trayHost = spawnIn('gtk-sni-tray-standalone', ['--watcher', '--top']);
+      await awaitFrom(trayHost, waitForBusName(env, 'org.kde.StatusNotifierWatcher'));
+      await awaitFrom(trayHost, waitUntil(async () => /true/.test(await busProperty(env, 'org.kde.StatusNotifierWatcher',
+        '/StatusNotifierWatcher', 'org.kde.StatusNotifierWatcher', 'IsStatusNotifierHostRegistered')), 'a registered host'));
+    } else if (tray) {
+      trayHost = spawnIn('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'pixel', '--width', '120']);
+      await awaitFrom(trayHost, waitUntil(async () => (await output(env, 'xdotool', ['search', '--class', 'trayer'])).trim() !== '', 'trayer'));
+    }
+  } catch (error) {
+    // Nothing of a desktop that could not start may run on: it would keep the test runner alive.
+    await stopAll();
+    throw error;
   }
   return {
     env,
@@ -119,11 +139,7 @@ export async function startDesktop({ bus = true, keyring = false, windowManager 
       await new Promise((resolve) => child.once('exit', resolve));
       return path;
     },
-    async stop() {
-      for (const child of children.reverse()) await stop(child);
-      await endSessionProcesses(env.XDG_RUNTIME_DIR);
-      rmSync(home.path, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
-    },
+    stop: stopAll,
   };
 }
 
