@@ -8,9 +8,11 @@ const accounts = [
   { userId: 'u_Grace-2', email: 'grace@example.org', name: '그레이스', image: 'https://example.org/grace.png' },
 ];
 
+// With a stored session the client goes on to restore it, so what it shows varies: the bridge is
+// what these tests need.
 async function startApp(desktop) {
   const app = await driveApp(desktop, binaries.tesselE2e);
-  await app.waitFor("return document.querySelector('h1') !== null");
+  await app.waitFor("return document.readyState === 'complete' && window.tesselHost !== undefined");
   return app;
 }
 
@@ -69,6 +71,7 @@ describe('the vault with the session bus address pointing nowhere', () => {
       const answer = await app.invoke(command, args);
       assert.match(String(answer.error), /^vault: \S/, `${command} ${JSON.stringify(args)}: ${JSON.stringify(answer)}`);
     }
-    assert.equal((await app.invoke('app_info')).ok.e2e, true);
+    // The client itself still starts, signed out.
+    await app.waitFor("return document.querySelector('h1') !== null");
   });
 });
