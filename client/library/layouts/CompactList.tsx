@@ -24,7 +24,7 @@ export function CompactList({ scrollRef }: { scrollRef: RefObject<HTMLDivElement
     estimateSize: places
       ? (index) => ROW_HEIGHT + (places[drops[index]?.id ?? ''] ? PASSAGE_HEIGHT : 0)
       : () => ROW_HEIGHT,
-    overscan: 8,
+    overscan: 4,
   });
   useScrollToActive(virtualizer, (index) => index);
   // A search's passages make their rows taller.
@@ -54,6 +54,7 @@ export function CompactList({ scrollRef }: { scrollRef: RefObject<HTMLDivElement
               inArchive={flags.view === 'archive'}
               inTrash={flags.view === 'trash'}
               place={flags.places?.[drop.id]}
+              t={t}
             />
           </div>
         );

@@ -1,12 +1,12 @@
 import { Archive, Check, Pin } from 'lucide-react';
 import { memo } from 'react';
-import { useTranslation } from 'react-i18next';
+import type { TFunction } from 'i18next';
 import { formatListTime } from '../../core/i18n/format/dates';
 import type { Drop } from '../../core/model/drop';
 import type { InsidePlace } from '../derive/inside';
 import { dropFacts } from '../derive/facts';
 import { platformName } from '../labels/viewLabel';
-import { useTitleText } from './DropTitle';
+import { titleText } from './titleText';
 import { Thumbnail } from './Thumbnail';
 import { useDropPointer } from './useDropPointer';
 import { useLongPress } from './useLongPress';
@@ -24,10 +24,12 @@ interface Props extends RowFlags {
   drop: Drop;
   now: number;
   place: InsidePlace | undefined;
+  /** The list's translator: one for all rows rather than one per row. */
+  t: TFunction<'tessel'>;
   onContextMenu?(dropId: string): void;
 }
 
-function placeOf(drop: Drop, t: ReturnType<typeof useTranslation>['t']): string {
+function placeOf(drop: Drop, t: TFunction<'tessel'>): string {
   const site = dropFacts(drop).site;
   if (site) return site;
   if (drop.kind === 'note') return '';
@@ -36,11 +38,10 @@ function placeOf(drop: Drop, t: ReturnType<typeof useTranslation>['t']): string 
 
 /** One drop in the compact list. */
 export const CompactRow = memo(function CompactRow(props: Props) {
-  const { drop, now, selected, active, selecting, inArchive, inTrash, place } = props;
-  const { t } = useTranslation('tessel');
+  const { drop, now, selected, active, selecting, inArchive, inTrash, place, t } = props;
   const pointer = useDropPointer(drop);
   const longPress = useLongPress(() => props.onContextMenu?.(drop.id));
-  const title = useTitleText(drop);
+  const title = titleText(drop, t);
   const unread = drop.reviewedAt === null && !drop.archived;
   const time = inTrash && drop.deletedAt ? drop.deletedAt : drop.savedAt;
   const where = placeOf(drop, t);

@@ -97,6 +97,7 @@ export function Gallery({ scrollRef }: { scrollRef: RefObject<HTMLDivElement | n
                 selected={flags.selected.has(drop.id)}
                 active={flags.activeId === drop.id}
                 activeTags={activeTags}
+                t={t}
               />
             </div>
           ))}

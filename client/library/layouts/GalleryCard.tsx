@@ -1,6 +1,6 @@
 import { Check, ExternalLink, Star } from 'lucide-react';
 import { memo } from 'react';
-import { useTranslation } from 'react-i18next';
+import type { TFunction } from 'i18next';
 import { formatListTime } from '../../core/i18n/format/dates';
 import type { Drop } from '../../core/model/drop';
 import { authorLabel } from '../../core/model/labels';
@@ -9,7 +9,7 @@ import { dropFacts } from '../derive/facts';
 import { PlatformIcon } from '../icons/PlatformIcon';
 import { useLibrary } from '../LibraryContext';
 import type { CardFields } from '../prefs/viewPrefs';
-import { useTitleText } from './DropTitle';
+import { titleText } from './titleText';
 import { Thumbnail } from './Thumbnail';
 import { useDropPointer } from './useDropPointer';
 
@@ -22,10 +22,11 @@ interface Props {
   selected: boolean;
   active: boolean;
   activeTags: readonly string[];
+  /** The gallery's translator: one for all cards rather than one per card. */
+  t: TFunction<'tessel'>;
 }
 
-function Author({ drop }: { drop: Drop }) {
-  const { t } = useTranslation('tessel');
+function Author({ drop, t }: { drop: Drop; t: TFunction<'tessel'> }) {
   const name = authorLabel(drop, t);
   if (!name) return null;
   const avatar = drop.author?.avatarUrl;
@@ -45,11 +46,10 @@ function Author({ drop }: { drop: Drop }) {
 
 /** One drop in the gallery. */
 export const GalleryCard = memo(function GalleryCard(props: Props) {
-  const { drop, card, now, selected, active, activeTags } = props;
-  const { t } = useTranslation('tessel');
+  const { drop, card, now, selected, active, activeTags, t } = props;
   const library = useLibrary();
   const pointer = useDropPointer(drop);
-  const title = useTitleText(drop);
+  const title = titleText(drop, t);
   const facts = dropFacts(drop);
   const link = originalLink(drop);
   const hidden = drop.tags.length - TAGS_SHOWN;
@@ -131,7 +131,7 @@ export const GalleryCard = memo(function GalleryCard(props: Props) {
         )}
         {(card.author || card.saved || card.platform) && (
           <div className="card__foot">
-            {card.author && <Author drop={drop} />}
+            {card.author && <Author drop={drop} t={t} />}
             <span className="card__foot-end">
               {card.saved && (
                 <time dateTime={drop.savedAt}>
