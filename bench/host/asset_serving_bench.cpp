@@ -32,9 +32,8 @@ BENCHMARK(ServeWholeClient)->Unit(benchmark::kMillisecond);
 // The largest file: the entry script the first screen waits for.
 void ServeLargestAsset(benchmark::State& state) {
   const auto assets = tessel::assets::embedded_assets();
-  const auto largest = std::max_element(assets.begin(), assets.end(), [](auto& a, auto& b) {
-    return a.size < b.size;
-  });
+  const auto largest = std::max_element(assets.begin(), assets.end(),
+                                        [](auto& a, auto& b) { return a.size < b.size; });
   for (auto _ : state) {
     auto response = server().serve(largest->path);
     benchmark::DoNotOptimize(response.body.data());

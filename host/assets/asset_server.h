@@ -26,7 +26,6 @@ class AssetServer {
   const EmbeddedAsset* find_exact(std::string_view path) const;
 
  private:
-
   std::span<const EmbeddedAsset> table_;
   std::string csp_;
 };

@@ -82,10 +82,9 @@ TEST(ContentType, ByExtension) {
 
 TEST(ContentSecurityPolicy, NamesTheServiceOriginAndNothingLoose) {
   const auto policy = content_security_policy("https://tessel.app");
-  for (const char* directive :
-       {"default-src 'self'", "base-uri 'self'", "script-src 'self';",
-        "style-src 'self' 'unsafe-inline'", "font-src 'self' data:", "object-src 'none'",
-        "frame-src 'none'", "form-action 'none'"}) {
+  for (const char* directive : {"default-src 'self'", "base-uri 'self'", "script-src 'self';",
+                                "style-src 'self' 'unsafe-inline'", "font-src 'self' data:",
+                                "object-src 'none'", "frame-src 'none'", "form-action 'none'"}) {
     EXPECT_NE(policy.find(directive), std::string::npos) << directive;
   }
   EXPECT_NE(policy.find("connect-src 'self' https://tessel.app https://*.storage.tessel.app"),

@@ -10,8 +10,8 @@ std::string content_security_policy(std::string_view api_origin, std::string_vie
   // local stand-in) can still serve images and media.
   const std::string api(api_origin);
   return "default-src 'self'; base-uri 'self'; script-src 'self'; "
-         "style-src 'self' 'unsafe-inline'; img-src 'self' data: blob: https: " + api +
-         "; media-src 'self' blob: https: " + api + "; font-src 'self' data:; connect-src " +
+         "style-src 'self' 'unsafe-inline'; img-src 'self' data: blob: https: " +
+         api + "; media-src 'self' blob: https: " + api + "; font-src 'self' data:; connect-src " +
          connect + "; object-src 'none'; frame-src 'none'; form-action 'none'";
 }
 

@@ -37,9 +37,8 @@ std::string event_script(std::string_view event, std::string_view payload_json) 
 }
 
 void handle_bridge_message(const Dispatcher& dispatcher,
-                           const std::vector<std::string>& app_origins,
-                           std::string_view page_url, std::string_view message,
-                           platform::BridgeReply reply) {
+                           const std::vector<std::string>& app_origins, std::string_view page_url,
+                           std::string_view message, platform::BridgeReply reply) {
   if (!config::is_app_url(app_origins, page_url)) {
     reply(platform::BridgeAnswer::failure("the host answers only the app's own pages"));
     return;

@@ -21,8 +21,7 @@ std::string event_script(std::string_view event, std::string_view payload_json);
 // Takes one message of the page's bridge: {"command": name, "args": {...}}. Pages outside the
 // app origins are refused, so that a page the web view was led to can never reach the host.
 void handle_bridge_message(const Dispatcher& dispatcher,
-                           const std::vector<std::string>& app_origins,
-                           std::string_view page_url, std::string_view message,
-                           platform::BridgeReply reply);
+                           const std::vector<std::string>& app_origins, std::string_view page_url,
+                           std::string_view message, platform::BridgeReply reply);
 
 }  // namespace tessel::commands

@@ -63,14 +63,14 @@ std::optional<std::string> check_arguments(std::string_view command,
       return refusal(command, "missing key " + spec.key);
     }
     if (!has_type(*found, spec.type)) {
-      return refusal(command,
-                     "key " + spec.key + " must be " + std::string(type_name(spec.type)));
+      return refusal(command, "key " + spec.key + " must be " + std::string(type_name(spec.type)));
     }
     if (spec.distinct_keys) {
       if (auto detail = repeat_problem(spec, repeats)) return refusal(command, *detail);
     }
     if (spec.check) {
-      if (auto detail = spec.check(*found)) return refusal(command, "key " + spec.key + ": " + *detail);
+      if (auto detail = spec.check(*found))
+        return refusal(command, "key " + spec.key + ": " + *detail);
     }
   }
   return std::nullopt;

@@ -17,7 +17,8 @@ platform::BridgeAnswer call(const Dispatcher& dispatcher, std::string_view name,
 TEST(Dispatcher, RefusesMissingAndMistypedArgumentsBeforeTheCommandRuns) {
   Dispatcher dispatcher;
   int runs = 0;
-  dispatcher.add_sync("account_token_set", {{"userId", ArgType::string}, {"token", ArgType::string}},
+  dispatcher.add_sync("account_token_set",
+                      {{"userId", ArgType::string}, {"token", ArgType::string}},
                       [&runs](const nlohmann::json&) -> Result<nlohmann::json> {
                         ++runs;
                         return nullptr;
@@ -55,10 +56,9 @@ TEST(Dispatcher, NullableArraysMayBeNullOrLeftOut) {
 
 TEST(Dispatcher, CommandFailuresAndUnknownCommandsAreFailures) {
   Dispatcher dispatcher;
-  dispatcher.add_sync("session_set", {{"token", ArgType::string}},
-                      [](const nlohmann::json&) -> Result<nlohmann::json> {
-                        return Failure{"empty"};
-                      });
+  dispatcher.add_sync(
+      "session_set", {{"token", ArgType::string}},
+      [](const nlohmann::json&) -> Result<nlohmann::json> { return Failure{"empty"}; });
   EXPECT_EQ(call(dispatcher, "session_set", {{"token", " "}}).text, "empty");
   EXPECT_EQ(call(dispatcher, "nothing_here", nlohmann::json::object()).text,
             "command nothing_here not found");

@@ -24,7 +24,7 @@ TEST(DeepLinks, FollowsTheHandOverTable) {
   EXPECT_FALSE(links.hand_over("tessel://one"));  // not ready: kept
   EXPECT_FALSE(links.hand_over("tessel://two"));  // replaces the first
   EXPECT_EQ(links.take_pending(), "tessel://two");
-  EXPECT_EQ(links.take_pending(), std::nullopt);  // answered once
+  EXPECT_EQ(links.take_pending(), std::nullopt);   // answered once
   EXPECT_TRUE(links.hand_over("tessel://three"));  // ready: emitted now
   links.page_load_started();
   EXPECT_FALSE(links.hand_over("tessel://four"));  // a reload waits for the new page

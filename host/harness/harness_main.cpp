@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const char* equals = std::strchr(*entry, '=');
     if (equals != nullptr) {
-      platform.system_info.environment[std::string(*entry, static_cast<std::size_t>(equals - *entry))] =
-          equals + 1;
+      platform.system_info
+          .environment[std::string(*entry, static_cast<std::size_t>(equals - *entry))] = equals + 1;
     }
   }
   platform.system_info.environment.erase("DESKTOP_SMOKE");

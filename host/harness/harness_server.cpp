@@ -27,7 +27,9 @@ HarnessServer::HarnessServer(platform::fake::FakePlatform& platform)
   routes();
 }
 
-HarnessServer::~HarnessServer() { stop(); }
+HarnessServer::~HarnessServer() {
+  stop();
+}
 
 int HarnessServer::bind(int port) {
   port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1")
@@ -58,8 +60,8 @@ void HarnessServer::routes() {
     auto answer = std::make_shared<std::promise<platform::BridgeAnswer>>();
     auto result = answer->get_future();
     const auto origin = request.get_header_value("Origin");
-    const auto page = origin.empty() ? "http://127.0.0.1:" + std::to_string(port_) + "/"
-                                     : origin + "/";
+    const auto page =
+        origin.empty() ? "http://127.0.0.1:" + std::to_string(port_) + "/" : origin + "/";
     platform_.main.post([this, answer, page, body = request.body] {
       auto* window = platform_.window();
       if (window == nullptr) {
@@ -99,18 +101,17 @@ void HarnessServer::routes() {
     reply_json(response, events);
   });
 
-  server_->Post("/control/deep-links",
-                [this](const httplib::Request& request, httplib::Response& response) {
-                  const auto body = parse_body(request);
-                  if (!body.is_object() || !body.contains("links") || !body["links"].is_array()) {
-                    reply_json(response, {{"error", "expected {\"links\": [...]}"}}, 400);
-                    return;
-                  }
-                  platform_.app.start_second_instance(
-                      body["links"].get<std::vector<std::string>>());
-                  on_main([] {});  // delivered before the answer
-                  reply_json(response, nullptr);
-                });
+  server_->Post(
+      "/control/deep-links", [this](const httplib::Request& request, httplib::Response& response) {
+        const auto body = parse_body(request);
+        if (!body.is_object() || !body.contains("links") || !body["links"].is_array()) {
+          reply_json(response, {{"error", "expected {\"links\": [...]}"}}, 400);
+          return;
+        }
+        platform_.app.start_second_instance(body["links"].get<std::vector<std::string>>());
+        on_main([] {});  // delivered before the answer
+        reply_json(response, nullptr);
+      });
 
   server_->Post("/control/page-load", [this](const httplib::Request&, httplib::Response& response) {
     on_main([this] {
@@ -128,9 +129,12 @@ void HarnessServer::routes() {
     on_main([&] {
       const auto* window = platform_.window();
       if (window == nullptr) return;
-      state = {{"visible", window->visible},     {"maximized", window->maximized},
-               {"minimized", window->minimized}, {"focused", window->focused},
-               {"fullscreen", window->fullscreen}, {"closed", window->closed},
+      state = {{"visible", window->visible},
+               {"maximized", window->maximized},
+               {"minimized", window->minimized},
+               {"focused", window->focused},
+               {"fullscreen", window->fullscreen},
+               {"closed", window->closed},
                {"calls", window->calls}};
     });
     reply_json(response, state);

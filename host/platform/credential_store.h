@@ -17,7 +17,7 @@ class CredentialStore {
   virtual ~CredentialStore() = default;
   // The secret, none when the entry does not exist, or the store's error.
   virtual std::variant<std::optional<std::string>, StoreError> read(const std::string& service,
-                                                                   const std::string& entry) = 0;
+                                                                    const std::string& entry) = 0;
   virtual std::optional<StoreError> write(const std::string& service, const std::string& entry,
                                           const std::string& secret) = 0;
   // Deleting an entry that does not exist succeeds.

@@ -27,10 +27,10 @@ class Tray {
   virtual ~Tray() = default;
   // Shows the icon (PNG bytes) with its menu. Returns an error text when no icon can be shown
   // because nothing on this desktop displays tray icons.
-  virtual std::optional<std::string> install(const std::string& id, const std::string& icon_png,
-                                             const std::vector<TrayItem>& items,
-                                             std::function<void(const std::string& item_id)> on_item,
-                                             std::function<void()> on_left_click) = 0;
+  virtual std::optional<std::string> install(
+      const std::string& id, const std::string& icon_png, const std::vector<TrayItem>& items,
+      std::function<void(const std::string& item_id)> on_item,
+      std::function<void()> on_left_click) = 0;
   // Whether the icon is on screen now; a tray host that went away takes the icon with it.
   virtual bool shown() const = 0;
 };
@@ -100,8 +100,8 @@ class Autostart {
 class LogService {
  public:
   virtual ~LogService() = default;
-  virtual void open(const std::string& directory, const std::string& name,
-                    std::size_t max_bytes, std::size_t kept_files) = 0;
+  virtual void open(const std::string& directory, const std::string& name, std::size_t max_bytes,
+                    std::size_t kept_files) = 0;
 };
 
 }  // namespace tessel::platform

@@ -10,14 +10,10 @@ namespace {
 TEST(OpenExternal, ChecksInOrderAndOpensTheNormalisedAddress) {
   platform::fake::FakePlatform platform;
   const std::vector<std::pair<const char*, std::string>> cases{
-      {"  https://example.org/a b  ", ""},
-      {"mailto:someone@example.org", ""},
-      {"HTTP://Example.org", ""},
-      {"ftp://example.org/file", "refused"},
-      {"file:///etc/passwd", "refused"},
-      {"javascript:alert(1)", "refused"},
-      {"a few plain words", "invalid_url"},
-      {"", "invalid_url"},
+      {"  https://example.org/a b  ", ""},  {"mailto:someone@example.org", ""},
+      {"HTTP://Example.org", ""},           {"ftp://example.org/file", "refused"},
+      {"file:///etc/passwd", "refused"},    {"javascript:alert(1)", "refused"},
+      {"a few plain words", "invalid_url"}, {"", "invalid_url"},
   };
   for (const auto& [url, failure] : cases) {
     const auto result = open_external(url, platform.link_opener, platform.logger);

@@ -2,7 +2,9 @@
 
 namespace tessel::shortcut {
 
-platform::Shortcut bring_forward_shortcut() { return {true, true, "space"}; }
+platform::Shortcut bring_forward_shortcut() {
+  return {true, true, "space"};
+}
 
 void start_global_shortcut(platform::GlobalShortcut& service, std::function<void()> bring_forward,
                            platform::Log& log) {

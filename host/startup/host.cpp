@@ -146,8 +146,8 @@ void Host::setup() {
       platform_.tray(), app_icon(), *texts_,
       {[this] { bring_forward(); }, [this] { updater_->request_check(); }, [this] { quit(); }},
       platform_.log());
-  shortcut::start_global_shortcut(platform_.shortcut(), [this] { bring_forward(); },
-                                  platform_.log());
+  shortcut::start_global_shortcut(
+      platform_.shortcut(), [this] { bring_forward(); }, platform_.log());
   updater_->start_periodic_checks();
 }
 

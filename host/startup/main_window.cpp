@@ -14,7 +14,8 @@ void grow_to_minimum(platform::Window& window, platform::Log& log) {
   const auto error = window.set_inner_size(std::max<double>(width, kMinimumWidth),
                                            std::max<double>(height, kMinimumHeight));
   if (error) {
-    log.warn(platform::target::shell, "the window could not be grown to its minimum size: " + *error);
+    log.warn(platform::target::shell,
+             "the window could not be grown to its minimum size: " + *error);
   }
 }
 

@@ -60,8 +60,9 @@ TEST(StartUp, OnlyANonE2eBuildRegistersTheScheme) {
   HostFixture e2e;
   e2e.run();
   EXPECT_TRUE(e2e.platform.scheme_registry.registered.empty());
-  EXPECT_EQ(e2e.invoke("app_info").text,
-            R"({"apiUrl":"http://127.0.0.1:47821","e2e":true,"version":"3.6.0","webUrl":"http://127.0.0.1:47821"})");
+  EXPECT_EQ(
+      e2e.invoke("app_info").text,
+      R"({"apiUrl":"http://127.0.0.1:47821","e2e":true,"version":"3.6.0","webUrl":"http://127.0.0.1:47821"})");
 
   HostFixture shipped(testing::kLocalConfig, "app.tessel.desktop");
   shipped.run();
@@ -86,8 +87,9 @@ TEST(StartUp, AShortcutServiceThatCannotStartSkipsTheShortcut) {
   HostFixture fixture;
   fixture.platform.global_shortcut.start_failure = "no X11 display";
   fixture.run();
-  EXPECT_EQ(fixture.platform.logger.count("the global shortcut plugin could not start: no X11 display"),
-            1u);
+  EXPECT_EQ(
+      fixture.platform.logger.count("the global shortcut plugin could not start: no X11 display"),
+      1u);
   EXPECT_FALSE(fixture.platform.global_shortcut.bound);
 }
 
@@ -123,7 +125,8 @@ TEST(WindowGrowth, AFailedResizeIsAWarningAndTheWindowIsStillShown) {
   window.size = {800, 500};
   window.resize_error = "refused";
   grow_to_minimum(window, platform.logger);
-  EXPECT_EQ(platform.logger.count("the window could not be grown to its minimum size: refused"), 1u);
+  EXPECT_EQ(platform.logger.count("the window could not be grown to its minimum size: refused"),
+            1u);
 }
 
 TEST(WindowBackground, FollowsTheSystemTheme) {

@@ -22,10 +22,9 @@ commands::SyncHandler query(WindowAccess window, bool (platform::Window::*questi
 
 void register_window_commands(commands::Dispatcher& dispatcher, const AppInfo& info,
                               WindowAccess window) {
-  dispatcher.add_sync("app_info", {},
-                      [&info](const nlohmann::json&) -> Result<nlohmann::json> {
-                        return to_json(info);
-                      });
+  dispatcher.add_sync("app_info", {}, [&info](const nlohmann::json&) -> Result<nlohmann::json> {
+    return to_json(info);
+  });
   dispatcher.add_sync("window_minimize", {}, act(window, &platform::Window::minimize));
   dispatcher.add_sync("window_toggle_maximize", {},
                       act(window, &platform::Window::toggle_maximize));

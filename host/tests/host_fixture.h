@@ -5,9 +5,9 @@
 #include <brotli/encode.h>
 
 #include <algorithm>
-#include <memory>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>

@@ -11,10 +11,10 @@ namespace {
 
 TEST(ChooseLanguage, KoreanOnlyWhenTheFirstPreferenceStartsWithKo) {
   const std::vector<std::pair<std::vector<std::string>, Language>> cases{
-      {{"ko-KR"}, Language::korean}, {{"KO"}, Language::korean},
-      {{"ko"}, Language::korean},    {{"en-US", "ko-KR"}, Language::english},
+      {{"ko-KR"}, Language::korean},  {{"KO"}, Language::korean},
+      {{"ko"}, Language::korean},     {{"en-US", "ko-KR"}, Language::english},
       {{"en-US"}, Language::english}, {{"ja-JP"}, Language::english},
-      {{"k"}, Language::english},    {{}, Language::english},
+      {{"k"}, Language::english},     {{}, Language::english},
   };
   for (const auto& [languages, expected] : cases) {
     EXPECT_EQ(choose_language(languages), expected)
@@ -29,7 +29,8 @@ TEST(NativeTexts, TrayTextsFollowTheLanguage) {
   EXPECT_EQ(korean.text("tray.quit"), "종료");
   const NativeTexts english(Language::english);
   EXPECT_EQ(english.text("tray.quit"), "Quit");
-  EXPECT_EQ(english.text("update.errors.not_configured"), "Updates aren't set up for this app yet.");
+  EXPECT_EQ(english.text("update.errors.not_configured"),
+            "Updates aren't set up for this app yet.");
 }
 
 TEST(NativeTexts, PlaceholdersAreFilledAndUnknownOnesStay) {
@@ -42,7 +43,8 @@ TEST(NativeTexts, PlaceholdersAreFilledAndUnknownOnesStay) {
 
 TEST(NativeTexts, MissingTextsFallBackToEnglishThenToTheKey) {
   const NativeTexts texts(R"({"tray": {"show": "열기"}})", R"({"tray": {"show": "Open",
-      "quit": "Quit"}, "app": {"name": "Tessel"}})", "ko/desktop.json");
+      "quit": "Quit"}, "app": {"name": "Tessel"}})",
+                          "ko/desktop.json");
   EXPECT_EQ(texts.text("tray.show"), "열기");
   EXPECT_EQ(texts.text("tray.quit"), "Quit");
   EXPECT_EQ(texts.text("tray"), "tray");  // an object, not a text

@@ -139,14 +139,14 @@ class FakeCredentialStore final : public CredentialStore {
   FakeCredentialStore() = default;
   explicit FakeCredentialStore(std::string file) : file_(std::move(file)) {}
   std::variant<std::optional<std::string>, StoreError> read(const std::string& service,
-                                                           const std::string& entry) override;
+                                                            const std::string& entry) override;
   std::optional<StoreError> write(const std::string& service, const std::string& entry,
                                   const std::string& secret) override;
   std::optional<StoreError> remove(const std::string& service, const std::string& entry) override;
 
   void use_file(std::string file) { file_ = std::move(file); }
   std::map<std::string, std::string> secrets();  // "service|entry" to secret
-  std::optional<std::string> failure;  // every call fails with this message
+  std::optional<std::string> failure;            // every call fails with this message
 
  private:
   std::map<std::string, std::string> load();

@@ -35,7 +35,8 @@ void show_dialog(GtkWidget* dialog, std::function<void(int)> done) {
         (*static_cast<std::function<void(int)>*>(data))(response);
         gtk_widget_destroy(GTK_WIDGET(self));
       }),
-      callback, [](gpointer data, GClosure*) { delete static_cast<std::function<void(int)>*>(data); },
+      callback,
+      [](gpointer data, GClosure*) { delete static_cast<std::function<void(int)>*>(data); },
       G_CONNECT_DEFAULT);
   gtk_widget_show_all(dialog);
   gtk_window_present(GTK_WINDOW(dialog));
@@ -57,9 +58,8 @@ void GtkDialogs::ask(const std::string& title, const std::string& text, const st
   gtk_dialog_add_button(GTK_DIALOG(dialog), no.c_str(), GTK_RESPONSE_NO);
   gtk_dialog_add_button(GTK_DIALOG(dialog), yes.c_str(), GTK_RESPONSE_YES);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_YES);
-  show_dialog(dialog, [done = std::move(done)](int response) {
-    done(response == GTK_RESPONSE_YES);
-  });
+  show_dialog(dialog,
+              [done = std::move(done)](int response) { done(response == GTK_RESPONSE_YES); });
 }
 
 std::vector<std::string> LinuxSystemInfo::preferred_languages() {

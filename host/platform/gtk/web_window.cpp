@@ -81,13 +81,12 @@ void WebWindow::build_web_view(const WindowSpec& spec) {
                                          &WebWindow::on_scheme_request, this, nullptr);
   auto* security = webkit_web_context_get_security_manager(context_.get());
   webkit_security_manager_register_uri_scheme_as_secure(security, spec.asset_scheme.c_str());
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security,
-                                                              spec.asset_scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, spec.asset_scheme.c_str());
 
   content_.reset(webkit_user_content_manager_new());
-  WebKitUserScript* script = webkit_user_script_new(
-      spec.bridge_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new(spec.bridge_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content_.get(), script);
   webkit_user_script_unref(script);
   const std::string handler(commands::kMessageHandler);
@@ -165,8 +164,7 @@ void WebWindow::on_scheme_request(WebKitURISchemeRequest* request, gpointer self
   g_bytes_unref(bytes);
   GObjectPtr<WebKitURISchemeResponse> answer(
       webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(response.body.size())));
-  webkit_uri_scheme_response_set_status(answer.get(), static_cast<guint>(response.status),
-                                        nullptr);
+  webkit_uri_scheme_response_set_status(answer.get(), static_cast<guint>(response.status), nullptr);
   webkit_uri_scheme_response_set_content_type(answer.get(), response.content_type.c_str());
   auto* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   for (const auto& [name, value] : response.headers) {
@@ -229,12 +227,11 @@ gboolean WebWindow::on_script_message(WebKitUserContentManager*, JSCValue* value
   GCharPtr text(jsc_value_to_string(value));
   const char* page = window.view_ != nullptr ? webkit_web_view_get_uri(window.view_) : nullptr;
   auto& main_thread = window.main_thread_;
-  window.handlers_.bridge_message(page != nullptr ? page : "", text ? text.get() : "",
-                                  [pending, &main_thread](BridgeAnswer answer) {
-                                    main_thread.post([pending, answer = std::move(answer)] {
-                                      pending->answer(answer);
-                                    });
-                                  });
+  window.handlers_.bridge_message(
+      page != nullptr ? page : "", text ? text.get() : "",
+      [pending, &main_thread](BridgeAnswer answer) {
+        main_thread.post([pending, answer = std::move(answer)] { pending->answer(answer); });
+      });
   return TRUE;
 }
 
@@ -322,9 +319,13 @@ bool WebWindow::is_maximized() const {
   return window_ != nullptr && gtk_window_is_maximized(GTK_WINDOW(window_));
 }
 
-bool WebWindow::is_fullscreen() const { return geometry_.fullscreen; }
+bool WebWindow::is_fullscreen() const {
+  return geometry_.fullscreen;
+}
 
-bool WebWindow::is_visible() const { return window_ != nullptr && gtk_widget_get_visible(window_); }
+bool WebWindow::is_visible() const {
+  return window_ != nullptr && gtk_widget_get_visible(window_);
+}
 
 void WebWindow::set_background(Rgb colour) {
   if (window_ == nullptr) return;

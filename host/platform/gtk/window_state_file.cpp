@@ -35,8 +35,8 @@ std::optional<WindowGeometry> read_window_geometry(const std::string& path,
   const auto width = integer("width");
   const auto height = integer("height");
   if (!width || !height || *width <= 0 || *height <= 0) return std::nullopt;
-  return WindowGeometry{*width, *height, integer("x"), integer("y"), flag("maximized"),
-                        flag("fullscreen")};
+  return WindowGeometry{*width,       *height,           integer("x"),
+                        integer("y"), flag("maximized"), flag("fullscreen")};
 }
 
 void write_window_geometry(const std::string& path, const std::string& label,

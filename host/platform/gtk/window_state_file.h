@@ -7,7 +7,7 @@ namespace tessel::platform::gtk {
 
 // Saved geometry of one window. Visibility and decorations are never saved.
 struct WindowGeometry {
-  int width = 0;   // logical pixels
+  int width = 0;  // logical pixels
   int height = 0;
   std::optional<int> x;
   std::optional<int> y;
