@@ -181,6 +181,17 @@ describe('the library on the demo data', () => {
     await eventually(async () => (await heading(page).innerText()) === 'Slides');
     await page.goto(harness.origin + '/?view=nonsense');
     await eventually(async () => (await heading(page).innerText()) === 'All drops');
+    // The Trash named by the address is fetched even though it is entered before anything loads.
+    const trashed = await service.request('GET', '/api/tessel/drops?deleted=1', {
+      token: account.token,
+    });
+    const trash = (await trashed.json()).drops;
+    await page.goto(harness.origin + '/?view=trash');
+    await eventually(async () => (await count(page).innerText()) === String(trash.length));
+    assert.equal(
+      await page.locator('[role="listitem"][data-drop-id]').first().getAttribute('data-drop-id'),
+      trash[0].id,
+    );
 
     await sidebarRow(page, 'Favorites').click();
     await eventually(() => viewParam(page) === 'favorites');

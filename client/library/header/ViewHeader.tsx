@@ -1,7 +1,13 @@
 import { ArrowDownUp, CheckSquare, LayoutGrid, List } from 'lucide-react';
 import { DropdownMenu, ToggleGroup } from 'radix-ui';
 import { useTranslation } from 'react-i18next';
-import { useDeferredViewDrops, useLibrary, useLibraryState, useVisible } from '../LibraryContext';
+import {
+  useDeferredCounts,
+  useDeferredViewDrops,
+  useLibrary,
+  useLibraryState,
+  useVisible,
+} from '../LibraryContext';
 import { isNarrowed } from '../derive/filters';
 import { SORT_CHOICES, sortText } from '../derive/sort';
 import { viewLabel } from '../labels/viewLabel';
@@ -90,15 +96,18 @@ export function ViewHeader() {
   const projects = useLibraryState((state) => state.projects);
   const narrowed = useLibraryState(isNarrowed);
   const selectMode = useLibraryState((state) => state.selectMode);
-  const total = useDeferredViewDrops().length;
+  const viewTotal = useDeferredViewDrops().length;
+  const tagTotal = useDeferredCounts().tags.length;
   const shown = useVisible().length;
   const label = viewLabel(view, { categories, projects }, t);
+  const tagsPage = view === 'tags';
+  const total = tagsPage ? tagTotal : viewTotal;
   return (
     <header className="view-header">
       <div className="view-header__title">
         <h1 className="view-header__label">{label}</h1>
         <span className="view-header__count" aria-live="polite">
-          {narrowed
+          {narrowed && !tagsPage
             ? t('library.header.shownOf', {
                 shown: shown.toLocaleString(),
                 total: total.toLocaleString(),
@@ -106,21 +115,23 @@ export function ViewHeader() {
             : total.toLocaleString()}
         </span>
       </div>
-      <div className="view-header__tools">
-        <button
-          type="button"
-          className="toolbar-button"
-          aria-pressed={selectMode}
-          onClick={library.toggleSelectMode}
-        >
-          <CheckSquare size={14} aria-hidden="true" />
-          <span>
-            {selectMode ? t('library.header.doneSelecting') : t('library.header.selectMode')}
-          </span>
-        </button>
-        <SortMenu />
-        {view !== 'trash' && <LayoutSwitch />}
-      </div>
+      {!tagsPage && (
+        <div className="view-header__tools">
+          <button
+            type="button"
+            className="toolbar-button"
+            aria-pressed={selectMode}
+            onClick={library.toggleSelectMode}
+          >
+            <CheckSquare size={14} aria-hidden="true" />
+            <span>
+              {selectMode ? t('library.header.doneSelecting') : t('library.header.selectMode')}
+            </span>
+          </button>
+          <SortMenu />
+          {view !== 'trash' && <LayoutSwitch />}
+        </div>
+      )}
     </header>
   );
 }

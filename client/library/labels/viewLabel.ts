@@ -27,7 +27,7 @@ export function viewLabel(
       return lists.categories.find((c) => c.slug === parts.value)?.name ?? parts.value;
     case 'project': {
       const project = lists.projects.find((p) => p.id === parts.value);
-      return project ? projectLabel(project) : '';
+      return project ? projectLabel(project) : parts.value;
     }
     case 'tag':
       return `#${parts.value}`;

@@ -23,7 +23,8 @@ export interface LibraryServices {
   /** Loads or refreshes the workspace's drops (the sync module's refresh). */
   refresh(): Promise<void>;
   /** The Trash list (`GET /drops?deleted=1`). */
-  listTrash(): Promise<readonly Drop[]>;
+  /** Absent until the shell supplies it; the Trash then waits in its loading state. */
+  listTrash?(): Promise<readonly Drop[]>;
   /** Marks a drop reviewed without a failure notice. */
   markReviewed(id: string): void;
   /** A drop asked for from outside the list is not in this workspace. */
@@ -41,7 +42,6 @@ export interface DragPayload {
 
 const NO_SERVICES: LibraryServices = {
   refresh: async () => undefined,
-  listTrash: async () => [],
   markReviewed: () => undefined,
   dropNotFound: () => undefined,
   workspaceId: () => null,
@@ -95,9 +95,10 @@ export function createLibrary(initial: LibraryState = initialState()) {
 
   async function loadTrash(): Promise<void> {
     if (trashLoading) return trashLoading;
+    const { listTrash } = services;
+    if (!listTrash) return;
     set({ trashError: null });
-    const attempt = services
-      .listTrash()
+    const attempt = listTrash()
       .then((drops) => set({ trash: drops, trashError: null }))
       .catch((error: unknown) => set({ trashError: errorCode(error) }))
       .finally(() => {
@@ -396,7 +397,10 @@ export function createLibrary(initial: LibraryState = initialState()) {
     ...operations,
     access,
     configure(next: Partial<LibraryServices>) {
+      const arrived = next.listTrash && !services.listTrash;
       services = { ...services, ...next };
+      // The Trash may have been entered (from the address) before it could be fetched.
+      if (arrived && get().view === 'trash' && get().trash === null) void loadTrash();
     },
   };
 }

@@ -231,6 +231,15 @@ describe('views', () => {
     expect(state()).toMatchObject({ activeId: null, panelOpen: false });
   });
 
+  test('a Trash entered before it can be fetched is fetched once the shell supplies the call', async () => {
+    const library = createLibrary();
+    library.openView('trash');
+    expect(library.store.getState()).toMatchObject({ trash: null, trashError: null });
+    const deleted = makeDrop({ id: 't', deletedAt: day(3) });
+    library.configure({ listTrash: async () => [deleted] });
+    await vi.waitFor(() => expect(library.store.getState().trash).toEqual([deleted]));
+  });
+
   test('reveal: unknown ids give a notice; hidden drops switch view unless shown in place', () => {
     const drops = [...five(), makeDrop({ id: 'z', archived: true })];
     const { library, state, notFound } = libraryWith(drops);
