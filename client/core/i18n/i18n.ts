@@ -2,11 +2,9 @@ import i18next, { type i18n } from 'i18next';
 import LanguageDetector from 'i18next-browser-languagedetector';
 import resourcesToBackend from 'i18next-resources-to-backend';
 import { initReactI18next } from 'react-i18next';
-import { z } from 'zod';
 import { NAMESPACES, loadNamespace, type Resources } from './catalogues';
 import { setFormattingLocale } from './formatLocale';
 import { DEFAULT_LOCALE, SUPPORTED_LOCALES } from './locale';
-import { validationErrorMap } from './validationMessages';
 
 export const PRODUCT_NAME = 'Tessel';
 
@@ -66,7 +64,6 @@ export function createI18n({
       },
       react: { useSuspense: false },
     });
-  z.config({ customError: validationErrorMap(instance.t) });
   return instance;
 }
 

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { Suspense, lazy, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { AddAccountError } from '../accounts/accountErrors';
 import { finishSignIn } from '../accounts/finishSignIn';
 import { createAuthorisedFetch } from '../api/authorisedFetch';
@@ -18,9 +18,12 @@ import {
   type RootUser,
 } from './rootState';
 import { createSessionKeeper } from './sessionKeeper';
-import { SignedInRoot } from './SignedInRoot';
 import { useProviders } from './useProviders';
 import { SESSION_USER_KEY, useSessionRestore } from './useSessionRestore';
+
+// Everything past sign-in (accounts, service clients, the shell, the library) is its own chunk:
+// the sign-in screen never waits for it.
+const SignedInRoot = lazy(async () => ({ default: (await import('./SignedInRoot')).SignedInRoot }));
 
 const ignore = () => undefined;
 
@@ -141,22 +144,18 @@ export function RootView({ services }: { services: Services }) {
     [enter],
   );
 
-  if (state.name === 'starting') {
-    return (
-      <div className="root root--starting" aria-busy="true">
-        <TitleBar />
-      </div>
-    );
-  }
+  if (state.name === 'starting') return <StartingPage />;
   if (state.name === 'signed-in') {
     return (
-      <SignedInRoot
-        services={services}
-        keeper={keeper}
-        fetch={fetch}
-        user={state.user}
-        onAddAccount={startAdding}
-      />
+      <Suspense fallback={<StartingPage />}>
+        <SignedInRoot
+          services={services}
+          keeper={keeper}
+          fetch={fetch}
+          user={state.user}
+          onAddAccount={startAdding}
+        />
+      </Suspense>
     );
   }
   const staying = state.name === 'adding' ? state.user : null;
@@ -180,6 +179,15 @@ export function RootView({ services }: { services: Services }) {
           enter({ name: 'signed-in', user: staying });
         }}
       />
+    </div>
+  );
+}
+
+/** An empty busy page with only the title bar, while the session is being restored. */
+function StartingPage() {
+  return (
+    <div className="root root--starting" aria-busy="true">
+      <TitleBar />
     </div>
   );
 }

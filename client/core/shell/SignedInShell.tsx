@@ -1,4 +1,5 @@
 import { useCallback, useMemo } from 'react';
+import { useTranslation } from 'react-i18next';
 import type { AccountOperations } from '../accounts/accountOperations';
 import { stripTrailingSlashes, type Fetch } from '../api/authorisedFetch';
 import { apiBases } from '../api/bases';
@@ -8,6 +9,7 @@ import type { AppInfo } from '../bridge/hostTypes';
 import type { LocalCache } from '../cache/cache';
 import { createCachingClient } from '../cache/cachingClient';
 import { TitleBar } from '../chrome/TitleBar';
+import { installValidationMessages } from '../model/zod';
 import type { RootUser } from '../root/rootState';
 import { library } from '../../library/store/libraryInstance';
 import { FailureScreen } from './FailureScreen';
@@ -33,6 +35,9 @@ const openExternal = (url: string) => {
 
 /** Everything a signed-in user sees: the workspace, then the library. */
 export function SignedInShell({ info, user, fetch, cache }: SignedInShellProps) {
+  const { t } = useTranslation();
+  // Before anything below checks a record, so that its refusals read in the user's language.
+  useMemo(() => installValidationMessages(t), [t]);
   const client = useMemo(
     () =>
       createCachingClient(

@@ -36,7 +36,7 @@ type User = ReturnType<typeof userEvent.setup>;
 
 // The keyboard walks the menus as a person would; jsdom has no layout for pointer paths.
 async function openMenu(user: User, menu: string) {
-  await user.click(screen.getByRole('button', { name: /^(Menu|메뉴)/ }));
+  await user.click(await screen.findByRole('button', { name: /^(Menu|메뉴)/ }));
   (await screen.findByRole('menuitem', { name: menu })).focus();
   await user.keyboard('{ArrowRight}');
 }
@@ -98,6 +98,8 @@ describe('the application menu', { timeout: 20_000 }, () => {
 
   test('F10 opens the menu and never reaches the page', async () => {
     renderChrome(<Screen shell />);
+    // The menu arrives with the signed-in shell's chunk.
+    await screen.findByRole('button', { name: /^(Menu|메뉴)/ });
     const note = screen.getByRole('textbox', { name: 'Note' });
     const pageSaw = vi.fn();
     note.addEventListener('keydown', pageSaw);
