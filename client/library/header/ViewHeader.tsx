@@ -101,7 +101,9 @@ export function ViewHeader() {
   const shown = useVisible().length;
   const label = viewLabel(view, { categories, projects }, t);
   const tagsPage = view === 'tags';
-  const total = tagsPage ? tagTotal : viewTotal;
+  // Not narrowed, the list is the whole view: its length is current while the pass over the
+  // view may still be a render behind.
+  const total = tagsPage ? tagTotal : narrowed ? viewTotal : shown;
   return (
     <header className="view-header">
       <div className="view-header__title">
