@@ -41,6 +41,8 @@ export interface LibraryShellProps {
   switchWorkspace?(id: string): void;
   /** The title bar, told whether the sidebar is open. */
   titleBar(shell: { sidebarOpen: boolean }): ReactNode;
+  /** What heads the open sidebar, before its own rows (the application menu). */
+  sidebarTop?: ReactNode;
   /** For the quiet write that marks an opened drop read. */
   client: Pick<ServiceClient, 'updateDrop'>;
   writes: Pick<WriteBookkeeping, 'beginWrite' | 'endWrite'>;
@@ -113,6 +115,7 @@ export function LibraryShell(props: LibraryShellProps) {
           <Sidebar
             userId={props.userId}
             workspaceId={workspaceId}
+            top={props.sidebarTop}
             width={sidebarWidth}
             onWidth={setSidebarWidth}
             onHide={() => setSidebarOpen(false)}

@@ -1,15 +1,12 @@
-import { Suspense, lazy } from 'react';
 import type { MouseEvent, ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { desktopBridge } from '../bridge/desktopBridge';
 import { platform } from '../platform/platform';
 import { UpdateButton } from '../update/UpdateButton';
 import { useLibraryMenu } from './menu/MenuCommandsProvider';
+import { ShellMenu } from './menu/ShellMenu';
 import { HistoryButtons, OpenSidebarButton } from './ShellButtons';
 import { WindowButtons } from './WindowButtons';
-
-// The menu exists only in the signed-in shell, so it loads with the shell's chunk.
-const AppMenu = lazy(async () => ({ default: (await import('./menu/AppMenu')).AppMenu }));
 
 const INTERACTIVE = 'button, input, textarea, select, a, [role="menu"], [contenteditable="true"]';
 
@@ -44,11 +41,7 @@ export function TitleBar({ shell, start, centre, end }: Props) {
   return (
     <header className="title-bar" aria-label={t('titleBar.label')} onMouseDown={startDrag}>
       <div className="title-bar__start">
-        {windows && shell && !shell.sidebarOpen && (
-          <Suspense fallback={null}>
-            <AppMenu />
-          </Suspense>
-        )}
+        {shell && !shell.sidebarOpen && <ShellMenu />}
         {shell && !shell.sidebarOpen && <OpenSidebarButton />}
         {shell && <HistoryButtons />}
         {start}

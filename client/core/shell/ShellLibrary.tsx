@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { toast } from 'sonner';
 import { codeMessage } from '../api/errorMessages';
 import type { ServiceClient } from '../api/serviceClient';
+import { ShellMenu } from '../chrome/menu/ShellMenu';
 import { TitleBar } from '../chrome/TitleBar';
 import type { Workspace } from '../model/workspace';
 import type { SyncIndicatorAction } from '../sync/syncIndicator';
@@ -53,6 +54,7 @@ export function ShellLibrary(props: Props) {
       client={client}
       writes={sync.writes}
       titleBar={titleBar}
+      sidebarTop={<ShellMenu />}
     />
   );
 }

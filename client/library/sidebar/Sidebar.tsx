@@ -1,5 +1,5 @@
 import { Archive, Layers, PanelLeftClose, Plus, Star, Trash2 } from 'lucide-react';
-import { useState } from 'react';
+import { useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useDeferredCounts, useLibraryState } from '../LibraryContext';
 import { writeSidebarWidth } from '../prefs/sidebarConfig';
@@ -13,6 +13,7 @@ import { useSidebarConfig } from './useSidebarConfig';
 interface Props {
   userId: string;
   workspaceId: string;
+  top?: ReactNode;
   width: number;
   onWidth(width: number): void;
   onHide(): void;
@@ -25,6 +26,7 @@ const ICON = { size: 16, strokeWidth: 1.75, 'aria-hidden': true } as const;
 export function Sidebar({
   userId,
   workspaceId,
+  top,
   width,
   onWidth,
   onHide,
@@ -43,6 +45,7 @@ export function Sidebar({
   return (
     <nav className="sidebar" style={{ width }} aria-label={t('library.sidebar.label')}>
       <div className="sidebar__top">
+        {top}
         <button
           type="button"
           className="sidebar-row sidebar-row--new"
