@@ -1,6 +1,7 @@
-import { createContext, useContext, useDeferredValue, useMemo } from 'react';
+import { createContext, useContext, useDeferredValue, useEffect, useMemo, useState } from 'react';
 import { useStore } from 'zustand';
-import { selectCounts } from './derive/counts';
+import { NO_COUNTS, countsOf } from './derive/counts';
+import type { Outcome } from './derive/slices';
 import { selectViewDrops } from './derive/visible';
 import type { Library } from './store/createLibrary';
 import { library as clientLibrary } from './store/libraryInstance';
@@ -42,10 +43,28 @@ export function useDeferredViewDrops() {
   return selectViewDrops(useDeferredValue(input));
 }
 
+/**
+ * A pass's value: at once when the pass was short; else the last value this component showed
+ * (or `initial`) until the pass ends.
+ */
+export function useOutcome<T>(outcome: Outcome<T>, initial: T): T {
+  const [settled, setSettled] = useState(initial);
+  useEffect(() => {
+    if (!('pending' in outcome)) return;
+    let live = true;
+    // A pass that fails leaves the value as it is; the pass itself reports the failure.
+    outcome.pending.then((value) => live && setSettled(() => value)).catch(() => undefined);
+    return () => {
+      live = false;
+    };
+  }, [outcome]);
+  return 'value' in outcome ? outcome.value : settled;
+}
+
 /** The sidebar's counts, one render behind the list. */
 export function useDeferredCounts() {
   const drops = useLibraryState((state) => state.drops);
   const categories = useLibraryState((state) => state.categories);
   const input = useMemo(() => ({ drops, categories }), [drops, categories]);
-  return selectCounts(useDeferredValue(input));
+  return useOutcome(countsOf(useDeferredValue(input)), NO_COUNTS);
 }

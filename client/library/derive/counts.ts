@@ -2,9 +2,9 @@ import type { Drop } from '../../core/model/drop';
 import { FILE_KINDS, type FileKind } from '../../core/model/fileRules';
 import { OTHER_CATEGORY, type Category } from '../../core/model/library';
 import { SOURCES, type Source } from '../../core/model/sources';
-import { createSelector, lruMemoize } from 'reselect';
 import { categorySlugs } from './categories';
 import { dropFacts } from './facts';
+import { slicedPass } from './slices';
 
 export interface LibraryCounts {
   /** Not reviewed and not archived. */
@@ -50,58 +50,110 @@ function countCategories(
   if (!known && own.length > 0 && slugs.has(OTHER_CATEGORY)) bump(into, OTHER_CATEGORY);
 }
 
-export function countLibrary(drops: readonly Drop[], slugs: ReadonlySet<string>): LibraryCounts {
-  let unread = 0;
-  let all = 0;
-  let archive = 0;
-  let favorites = 0;
-  let allFiles = 0;
-  const platforms = new Map<Source, number>();
-  const categories = new Map<string, number>();
-  const projects = new Map<string, number>();
-  const tags = new Map<string, number>();
-  const files = new Map<FileKind, number>();
-  for (const drop of drops) {
-    if (drop.archived) archive += 1;
+interface Tally {
+  unread: number;
+  all: number;
+  archive: number;
+  favorites: number;
+  allFiles: number;
+  platforms: Map<Source, number>;
+  categories: Map<string, number>;
+  projects: Map<string, number>;
+  tags: Map<string, number>;
+  files: Map<FileKind, number>;
+}
+
+function newTally(): Tally {
+  return {
+    unread: 0,
+    all: 0,
+    archive: 0,
+    favorites: 0,
+    allFiles: 0,
+    platforms: new Map(),
+    categories: new Map(),
+    projects: new Map(),
+    tags: new Map(),
+    files: new Map(),
+  };
+}
+
+function countRange(
+  tally: Tally,
+  drops: readonly Drop[],
+  slugs: ReadonlySet<string>,
+  from: number,
+  to: number,
+) {
+  for (let index = from; index < to; index += 1) {
+    const drop = drops[index] as Drop;
+    if (drop.archived) tally.archive += 1;
     else {
-      all += 1;
-      if (drop.reviewedAt === null) unread += 1;
+      tally.all += 1;
+      if (drop.reviewedAt === null) tally.unread += 1;
     }
-    if (drop.favorite) favorites += 1;
-    bump(platforms, drop.platform);
-    countCategories(drop.categories, slugs, categories);
-    for (const id of drop.projectIds) bump(projects, id);
-    for (const tag of drop.tags) bump(tags, tag);
+    if (drop.favorite) tally.favorites += 1;
+    bump(tally.platforms, drop.platform);
+    countCategories(drop.categories, slugs, tally.categories);
+    for (const id of drop.projectIds) bump(tally.projects, id);
+    for (const tag of drop.tags) bump(tally.tags, tag);
     const kind = drop.kind === 'file' || drop.kind === 'image' ? dropFacts(drop).fileKind : null;
     if (kind) {
-      allFiles += 1;
-      bump(files, kind);
+      tally.allFiles += 1;
+      bump(tally.files, kind);
     }
   }
-  const sourceOrder = (source: Source) => SOURCES.indexOf(source);
+}
+
+const sourceOrder = (source: Source) => SOURCES.indexOf(source);
+
+function finishCounts(tally: Tally): LibraryCounts {
   return {
-    unread,
-    all,
-    archive,
-    favorites,
-    platforms: [...platforms].sort((a, b) => b[1] - a[1] || sourceOrder(a[0]) - sourceOrder(b[0])),
-    categories: Object.fromEntries(categories),
-    projects: Object.fromEntries(projects),
-    tags: [...tags].sort((a, b) => b[1] - a[1] || (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0)),
-    allFiles,
+    unread: tally.unread,
+    all: tally.all,
+    archive: tally.archive,
+    favorites: tally.favorites,
+    platforms: [...tally.platforms].sort(
+      (a, b) => b[1] - a[1] || sourceOrder(a[0]) - sourceOrder(b[0]),
+    ),
+    categories: Object.fromEntries(tally.categories),
+    projects: Object.fromEntries(tally.projects),
+    tags: [...tally.tags].sort((a, b) => b[1] - a[1] || (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0)),
+    allFiles: tally.allFiles,
     files: FILE_KINDS.flatMap((kind) => {
-      const count = files.get(kind);
+      const count = tally.files.get(kind);
       return count ? [[kind, count] as [FileKind, number]] : [];
     }),
   };
 }
 
-/** Counted again only when the drops or the category slugs change. */
-export const selectCounts = createSelector(
-  [
-    (input: { drops: readonly Drop[] }) => input.drops,
-    (input: { categories: readonly Category[] }) => categorySlugs(input.categories),
-  ],
-  countLibrary,
-  { memoize: lruMemoize, argsMemoize: lruMemoize },
-);
+export function countLibrary(drops: readonly Drop[], slugs: ReadonlySet<string>): LibraryCounts {
+  const tally = newTally();
+  countRange(tally, drops, slugs, 0, drops.length);
+  return finishCounts(tally);
+}
+
+/** Nothing counted yet: what shows while a large library is first counted. */
+export const NO_COUNTS: LibraryCounts = finishCounts(newTally());
+
+interface CountInput {
+  drops: readonly Drop[];
+  categories: readonly Category[];
+}
+
+/**
+ * The counts of the drops, shared by every component that shows them and counted again only
+ * when the drops or the category slugs change; a large library is counted a slice per task.
+ */
+export const countsOf = slicedPass<
+  CountInput,
+  { tally: Tally; slugs: ReadonlySet<string> },
+  LibraryCounts
+>({
+  length: (input) => input.drops.length,
+  start: (input) => ({ tally: newTally(), slugs: categorySlugs(input.categories) }),
+  step: (work, input, from, to) => countRange(work.tally, input.drops, work.slugs, from, to),
+  finish: (work) => finishCounts(work.tally),
+  same: (a, b) =>
+    a.drops === b.drops && categorySlugs(a.categories) === categorySlugs(b.categories),
+});

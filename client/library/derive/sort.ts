@@ -105,13 +105,22 @@ function bySavedDesc(a: Drop, b: Drop): number {
  * keys with the collator, empty keys after all others in both directions. Ties go to the newer
  * drop, then to the smaller id.
  */
+function inOrder(drops: readonly Drop[], compare: (a: Drop, b: Drop) => number): boolean {
+  for (let index = 1; index < drops.length; index += 1) {
+    if (compare(drops[index - 1] as Drop, drops[index] as Drop) > 0) return false;
+  }
+  return true;
+}
+
 export function sortDrops(drops: readonly Drop[], sort: Sort, context: SortContext): Drop[] {
   const sign = sort.direction === 'asc' ? 1 : -1;
   if (sort.column === 'saved') {
-    return [...drops].sort((a, b) => {
+    const compare = (a: Drop, b: Drop) => {
       const order = a.savedAt < b.savedAt ? -1 : a.savedAt > b.savedAt ? 1 : 0;
       return order !== 0 ? order * sign : byIdAscending(a, b);
-    });
+    };
+    // Lists come newest first from the service: one walk confirms that, at a fraction of a sort.
+    return inOrder(drops, compare) ? [...drops] : [...drops].sort(compare);
   }
   const names = new Map(context.categories.map((category) => [category.slug, category.name]));
   const compare = context.collator.compare;

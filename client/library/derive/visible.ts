@@ -54,9 +54,12 @@ function baseList(input: Pick<ListInput, 'view' | 'drops' | 'trash'>): readonly 
 }
 
 /** Pinned drops first, each part in its own order. */
-function pinnedFirst(list: Drop[]): Drop[] {
-  if (!list.some((drop) => drop.pinnedAt)) return list;
-  return [...list.filter((drop) => drop.pinnedAt), ...list.filter((drop) => !drop.pinnedAt)];
+function pinnedFirst(list: readonly Drop[], passes: (drop: Drop) => boolean = () => true): Drop[] {
+  // One walk: a list of 100,000 drops costs more to walk than to test.
+  const pinned: Drop[] = [];
+  const rest: Drop[] = [];
+  for (const drop of list) if (passes(drop)) (drop.pinnedAt ? pinned : rest).push(drop);
+  return pinned.length === 0 ? rest : pinned.concat(rest);
 }
 
 /** The server's finds for the same query that passed the tests and are not ranked yet. */
@@ -86,21 +89,21 @@ export function computeVisible(input: ListInput, rank: TextRanker, locale: strin
     (!filter || filter(drop));
 
   const base = baseList(input);
-  let list: Drop[];
+  const trash = input.view === 'trash';
   if (!query) {
     const { column, direction } = input.sort;
-    list = sortedList(base, column, direction, input.categories, locale).filter(passes);
-  } else {
-    const kept = base.filter(passes);
-    list = withInside(rank(kept, query), kept, input.inside, query);
-    if (!isDefaultSort(input.sort)) {
-      list = sortDrops(list, input.sort, {
-        categories: input.categories,
-        collator: collatorFor(locale),
-      });
-    }
+    const sorted = sortedList(base, column, direction, input.categories, locale);
+    return trash ? sorted.filter(passes) : pinnedFirst(sorted, passes);
   }
-  return input.view === 'trash' ? list : pinnedFirst(list);
+  const kept = base.filter(passes);
+  let list = withInside(rank(kept, query), kept, input.inside, query);
+  if (!isDefaultSort(input.sort)) {
+    list = sortDrops(list, input.sort, {
+      categories: input.categories,
+      collator: collatorFor(locale),
+    });
+  }
+  return trash ? list : pinnedFirst(list);
 }
 
 // Lists of 100,000 drops are large: only the latest result of a selector is kept.

@@ -7,11 +7,13 @@ import {
   useDeferredViewDrops,
   useLibrary,
   useLibraryState,
+  useOutcome,
   useVisible,
 } from '../LibraryContext';
 import { candidateTags, chipsThatFit, tagUses, unreadCount } from './quickChips';
 
 const MENU_ROWS = 200;
+const NO_USES: [string, number][] = [];
 
 function AllTagsMenu({ count }: { count: number }) {
   const { t } = useTranslation('tessel');
@@ -77,9 +79,9 @@ export function QuickChips() {
   const unreadOnly = useLibraryState((state) => state.unreadOnly);
   const active = useLibraryState((state) => state.tagFilters);
   const allTags = useDeferredCounts().tags.length;
-  const uses = useMemo(() => tagUses(visible), [visible]);
+  const uses = useOutcome(tagUses(visible), NO_USES);
   const candidates = useMemo(() => candidateTags(uses, active), [uses, active]);
-  const unread = unreadCount(viewDrops);
+  const unread = useMemo(() => unreadCount(viewDrops), [viewDrops]);
   const showNew = (unread > 0 && visible.length > 0) || unreadOnly;
 
   const rowRef = useRef<HTMLDivElement>(null);

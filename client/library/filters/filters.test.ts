@@ -16,7 +16,8 @@ describe('quick-filter chips', () => {
   });
 
   test('candidates: active first, then by use with ties by name, at most twelve or every active one', () => {
-    expect(candidateTags(tagUses(drops), ['c'])).toEqual(['c', 'a', 'b']);
+    const uses = tagUses(drops);
+    expect('value' in uses && candidateTags(uses.value, ['c'])).toEqual(['c', 'a', 'b']);
     const many = Array.from(
       { length: 20 },
       (_, i) => [`t${String(i).padStart(2, '0')}`, 1] as [string, number],

@@ -1,4 +1,5 @@
 import type { Drop } from '../../core/model/drop';
+import { slicedPass } from '../derive/slices';
 
 export const MAX_CANDIDATES = 12;
 const ROW_RESERVE = 24 + 12 + 96;
@@ -12,11 +13,18 @@ export function unreadCount(viewDrops: readonly Drop[]): number {
 }
 
 /** Tags with how many drops of the list carry them: most first, ties by name. */
-export function tagUses(drops: readonly Drop[]): [string, number][] {
-  const uses = new Map<string, number>();
-  for (const drop of drops) for (const tag of drop.tags) uses.set(tag, (uses.get(tag) ?? 0) + 1);
-  return [...uses].sort((a, b) => b[1] - a[1] || (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
-}
+export const tagUses = slicedPass<readonly Drop[], Map<string, number>, [string, number][]>({
+  length: (drops) => drops.length,
+  start: () => new Map(),
+  step(uses, drops, from, to) {
+    for (let index = from; index < to; index += 1) {
+      for (const tag of (drops[index] as Drop).tags) uses.set(tag, (uses.get(tag) ?? 0) + 1);
+    }
+  },
+  finish: (uses) =>
+    [...uses].sort((a, b) => b[1] - a[1] || (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0)),
+  same: (a, b) => a === b,
+});
 
 /** The active tags first, then the list's tags by use; twelve in all, or every active one. */
 export function candidateTags(uses: readonly [string, number][], active: readonly string[]) {
