@@ -130,21 +130,28 @@ try {
       const bench = window.cacheBench;
       const count = await bench.prepare(text);
       const parse = [];
+      const read = [];
       const load = [];
       // Alternating rounds, so that a busy machine weighs on both sides alike.
       for (let round = 0; round < rounds; round += 1) {
         parse.push(bench.parseOnce(text));
+        read.push(await bench.readOnce(count));
         load.push(await bench.loadOnce(count));
       }
-      return { count, bytes: text.length, parse, load };
+      return { count, bytes: text.length, parse, read, load };
     },
     { rounds: ROUNDS },
   );
   const parse = median(figures.parse);
+  const read = median(figures.read);
   const load = median(figures.load);
   const ratio = load / parse;
   console.log(`cached drops: ${figures.count}, list JSON ${(figures.bytes / 1e6).toFixed(1)} MB`);
   console.log(`JSON.parse of the list: median ${parse.toFixed(1)} ms`);
+  // The part of the load that is the indexed database's and the parser's alone.
+  console.log(
+    `reading the cached list back, parts parsed: median ${read.toFixed(1)} ms (${(read / parse).toFixed(2)}x)`,
+  );
   console.log(`load from the cache into the library store: median ${load.toFixed(1)} ms`);
   console.log(
     `ratio ${ratio.toFixed(2)} (goal at most ${GOAL}): ${ratio <= GOAL ? 'met' : 'NOT met'}`,

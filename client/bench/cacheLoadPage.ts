@@ -1,7 +1,7 @@
 // The page side of the cache-load benchmark: the real cache, caching client, loading operations
 // and library store, with a service that answers at once so only the cache and the store count.
 import { createCachingClient } from '../core/cache/cachingClient';
-import { writeDropList } from '../core/cache/cachedDropList';
+import { readDropList, writeDropList } from '../core/cache/cachedDropList';
 import { createIndexedDbCache } from '../core/cache/indexedDbCache';
 import type { ServiceClient } from '../core/api/serviceClient';
 import type { DropList } from '../core/model/drop';
@@ -32,10 +32,11 @@ const instantService = {
 } as unknown as ServiceClient;
 
 const cache = createIndexedDbCache('tessel-cache-bench');
+const LIST_KEY = `${USER}:${WORKSPACE.id}:drops`;
 
 async function prepare(text: string): Promise<number> {
   const list = JSON.parse(text) as DropList;
-  await writeDropList(cache, `${USER}:${WORKSPACE.id}:drops`, list);
+  await writeDropList(cache, LIST_KEY, list);
   return list.drops.length;
 }
 
@@ -45,6 +46,15 @@ function parseOnce(text: string): number {
   const list = JSON.parse(text) as DropList;
   const took = performance.now() - start;
   if (list.drops.length === 0) throw new Error('empty list');
+  return took;
+}
+
+/** Milliseconds to read the cached list back alone: the indexed database and parsing its parts. */
+async function readOnce(expected: number): Promise<number> {
+  const start = performance.now();
+  const list = await readDropList(cache, LIST_KEY);
+  const took = performance.now() - start;
+  if (list?.drops.length !== expected) throw new Error('the cached list did not read back');
   return took;
 }
 
@@ -67,4 +77,4 @@ async function loadOnce(expected: number): Promise<number> {
   return took;
 }
 
-Object.assign(window, { cacheBench: { prepare, parseOnce, loadOnce } });
+Object.assign(window, { cacheBench: { prepare, parseOnce, readOnce, loadOnce } });

@@ -36,7 +36,9 @@ export async function fullLoad({ client, store, writes, generation }: LoadContex
     if (generation() !== started) return;
     if (!list) throw new Error('no drop list');
     const byId = new Map<string, Drop>();
-    for (const drop of list.drops) if (!writes.isHeld(drop.id)) byId.set(drop.id, drop);
+    for (const drop of list.drops) byId.set(drop.id, drop);
+    // Drops deleted but not sent yet stay away: there are few of them, against every drop.
+    for (const id of writes.heldIds()) byId.delete(id);
     const sortedProjects = byPosition(projects);
     store.write({
       byId,

@@ -63,6 +63,7 @@ export function createWriteBookkeeping() {
 
     holdDeletion,
     isHeld: (id: string): boolean => held.has(id),
+    heldIds: (): Iterable<string> => held.keys(),
     /** Sends every deletion still held back. */
     sendHeldDeletions(): void {
       for (const deletion of new Set(held.values())) deletion.sendNow();

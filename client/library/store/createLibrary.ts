@@ -77,9 +77,15 @@ export function createLibrary(initial: LibraryState = initialState()) {
     }
   }
 
-  // Whatever changes the list, selected drops that left it are let go.
-  let lastVisible = visible();
+  // Whatever changes the list, selected drops that left it are let go. With nothing selected
+  // there is nothing to let go, and the list is not worked out for it.
+  let lastVisible: readonly Drop[] | null = null;
   store.subscribe(() => {
+    const { selection } = get();
+    if (selection.ids.length === 0 && selection.anchor === null) {
+      lastVisible = null;
+      return;
+    }
     const current = visible();
     if (current === lastVisible) return;
     lastVisible = current;
