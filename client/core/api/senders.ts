@@ -4,20 +4,33 @@ import { buildRequest, errorField, pickField, readAnswer, type Transport } from 
 
 export type Sender = (plan: RequestPlan) => Promise<unknown>;
 
-/** Service and files clients: every failure is a `TesselApiError`. */
-export function serviceSender(transport: Transport): Sender {
+/** A sender whose every failure is one error type, its code read from the body by `codeOf`. */
+function typedSender(
+  transport: Transport,
+  fail: (code: string, status: number) => Error,
+  codeOf: (body: unknown) => string,
+): Sender {
   return async (plan) => {
     const [url, init] = buildRequest(transport, plan);
     let response: Response;
     try {
       response = await transport.fetch(url, init);
     } catch {
-      throw new TesselApiError('network', 0);
+      throw fail('network', 0);
     }
     const answer = await readAnswer(response);
-    if (!response.ok) throw new TesselApiError(errorField(answer) ?? 'internal', response.status);
+    if (!response.ok) throw fail(codeOf(answer), response.status);
     return pickField(answer, plan.field);
   };
+}
+
+/** Service and files clients: every failure is a `TesselApiError`. */
+export function serviceSender(transport: Transport): Sender {
+  return typedSender(
+    transport,
+    (code, status) => new TesselApiError(code, status),
+    (body) => errorField(body) ?? 'internal',
+  );
 }
 
 /** Extras client: a failure is a plain error named by the status, unless the row reads a 404. */
@@ -33,18 +46,11 @@ export function extrasSender(transport: Transport): Sender {
 
 /** Agents client: every failure is an `AgentsApiError`. */
 export function agentsSender(transport: Transport): Sender {
-  return async (plan) => {
-    const [url, init] = buildRequest(transport, plan);
-    let response: Response;
-    try {
-      response = await transport.fetch(url, init);
-    } catch {
-      throw new AgentsApiError('network', 0);
-    }
-    const answer = await readAnswer(response);
-    if (!response.ok) throw new AgentsApiError(agentsErrorCode(answer), response.status);
-    return pickField(answer, plan.field);
-  };
+  return typedSender(
+    transport,
+    (code, status) => new AgentsApiError(code, status),
+    agentsErrorCode,
+  );
 }
 
 /** The body's `error` when a string, else the `code` of an `error` object, else `internal`. */

@@ -4,51 +4,25 @@ import type { Drop } from '../../model/drop';
 import type { Category, Project } from '../../model/library';
 import type { Status } from '../../model/status';
 import type { Workspace, WorkspaceList } from '../../model/workspace';
+import { makeDrop as plainDrop } from '../../../library/testing/makeDrop';
 
 export const SERVICE = 'https://api.tessel.test/api/tessel';
 
 const EPOCH = Date.UTC(2025, 0, 1);
 const stamp = (tick: number) => new Date(EPOCH + tick * 1000).toISOString();
 
+/** A drop as the service double keeps it: unread, saved at the double's epoch. */
 export function makeDrop(id: string, change: Partial<Drop> = {}): Drop {
-  return {
+  return plainDrop({
     id,
-    kind: 'link',
-    platform: 'web',
     url: `https://example.com/${id}`,
-    originalUrl: null,
     title: `Drop ${id}`,
-    summary: null,
-    text: null,
-    note: null,
-    noteTruncated: false,
-    categories: [],
-    category: null,
-    aiCategories: [],
-    tags: [],
-    aiTags: [],
-    projectIds: [],
-    favorite: false,
-    archived: false,
-    pinnedAt: null,
     reviewedAt: null,
     savedAt: stamp(0),
     updatedAt: stamp(0),
-    deletedAt: null,
-    publishedAt: null,
-    status: 'ready',
-    error: null,
-    author: null,
-    addedBy: null,
     slack: { channelId: 'web', permalink: null },
-    via: null,
-    thumbnailUrl: null,
-    media: [],
-    stats: null,
-    attachments: null,
-    file: null,
     ...change,
-  };
+  });
 }
 
 export function makeStatus(change: Partial<Status> = {}): Status {
