@@ -87,13 +87,10 @@ try {
   }
 
   const blocks = {};
+  // Loaded as the app loads it: the service's list read in, indexed and shown.
   blocks['show the list'] = await longestTask(page, () =>
     page.evaluate(async () => {
-      const { library } = window.__bench;
-      const { drops, byId } = library.store.getState();
-      library.access.write({ drops: [], byId: new Map() });
-      await new Promise((done) => setTimeout(done, 50));
-      library.access.write({ drops: [...drops], byId });
+      await window.__bench.reload();
       await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 50)));
     }),
   );

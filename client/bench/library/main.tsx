@@ -3,6 +3,7 @@ import { createRoot } from 'react-dom/client';
 import { MenuCommandsProvider } from '../../core/chrome/menu/MenuCommandsProvider';
 import { TitleBar } from '../../core/chrome/TitleBar';
 import { LocalisationProvider } from '../../core/i18n/LocalisationProvider';
+import { createLibrarySync } from '../../core/sync/librarySync';
 import { ThemeProvider } from '../../core/theme/ThemeProvider';
 import { createLibrary } from '../../library/store/createLibrary';
 import { LibraryShell } from '../../library/LibraryShell';
@@ -28,11 +29,41 @@ declare global {
   interface Window {
     __bench: {
       library: typeof library;
+      reload(): Promise<void>;
       derive(): ReturnType<typeof measureDerivations>;
     };
   }
 }
-window.__bench = { library, derive: () => measureDerivations(drops, BENCH_CATEGORIES) };
+// A service that answers at once: the same drops, as a new list each time, and no changes since.
+const instantService = {
+  listDrops: async (query?: { updatedSince?: string }) =>
+    query?.updatedSince
+      ? { drops: [], serverTime: query.updatedSince, deletedIds: [] }
+      : { drops: [...drops], serverTime: new Date().toISOString(), deletedIds: [] },
+  listCategories: async () => BENCH_CATEGORIES,
+  listProjects: async () => [],
+  status: async () => null,
+  sync: async () => null,
+};
+
+/** Empties the library, then loads the drops again through the app's own loading. */
+async function reload(): Promise<void> {
+  library.access.write({ load: 'idle', drops: [], byId: new Map(), serverTime: null });
+  await new Promise((done) => setTimeout(done, 50));
+  const sync = createLibrarySync({
+    client: instantService,
+    store: library.access,
+    reportWriteFailure: () => undefined,
+    pollingDisabled: () => true,
+  });
+  await sync.refresh();
+}
+
+window.__bench = {
+  library,
+  reload,
+  derive: () => measureDerivations(drops, BENCH_CATEGORIES),
+};
 
 const quiet = {
   updateDrop: async () => null,

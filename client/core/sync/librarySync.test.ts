@@ -7,6 +7,7 @@ import { createLibrary } from '../../library/store/createLibrary';
 import { createLibrarySync, type LibrarySyncOptions } from './librarySync';
 import { createServiceDouble, makeStatus, type ServiceDouble } from './testing/serviceDouble';
 import { DELETE_HOLD_MS } from './writeBookkeeping';
+import { knownNewestFirst } from '../model/dropOrder';
 
 let service: ServiceDouble;
 
@@ -110,13 +111,50 @@ describe('the delta refresh', () => {
     return opened;
   }
 
+  const day = (n: number) => `2025-01-${String(n).padStart(2, '0')}T00:00:00.000Z`;
+  async function newestFirstLibrary() {
+    ['a', 'b', 'c'].forEach((id, at) => service.put(id, { savedAt: day(9 - at) }));
+    const opened = open();
+    await opened.sync.refresh();
+    await opened.sync.refresh();
+    expect(knownNewestFirst(opened.store.read().drops)).toBe(true);
+    return opened;
+  }
+
+  it('keeps a newest-first list known as such when newer drops come and others change', async () => {
+    const { store, sync, titles } = await newestFirstLibrary();
+    service.put('d', { savedAt: day(10) });
+    service.put('b', { title: 'changed' });
+    await sync.refresh();
+    expect(titles()).toEqual(['Drop d', 'Drop a', 'changed', 'Drop c']);
+    expect(knownNewestFirst(store.read().drops)).toBe(true);
+  });
+
+  it('does not take a loaded list for newest first when it is not', async () => {
+    ['a', 'b', 'c'].forEach((id, at) => service.put(id, { savedAt: day(1 + at) }));
+    const { store, sync } = open();
+    await sync.refresh();
+    expect(knownNewestFirst(store.read().drops)).toBe(false);
+  });
+
+  it.each([
+    ['a new drop older than the first', 'e', day(1)],
+    ['a drop saved at another time', 'c', day(20)],
+  ])('no longer knows the list newest first after %s', async (_, id, savedAt) => {
+    const { store, sync } = await newestFirstLibrary();
+    service.put(id, { savedAt });
+    await sync.refresh();
+    expect(knownNewestFirst(store.read().drops)).toBe(false);
+  });
+
   it('puts changed drops, removes deleted ones, moves the cursor and keeps an unchanged list', async () => {
     const { store, sync, titles } = await ready();
     service.put('a', { title: 'changed' });
     service.remove('c');
     const last = service.put('d');
     await sync.refresh();
-    expect(titles()).toEqual(['changed', 'Drop b', 'Drop d']);
+    // New drops come first; the others keep their places.
+    expect(titles()).toEqual(['Drop d', 'changed', 'Drop b']);
     expect(store.read().serverTime).toBe(last.updatedAt);
 
     const before = store.read().drops;

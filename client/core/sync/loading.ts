@@ -1,8 +1,10 @@
 import { errorCode } from '../api/errors';
 import type { ServiceClient } from '../api/serviceClient';
 import type { Drop } from '../model/drop';
+import { comesFirst, knownNewestFirst, markNewestFirst } from '../model/dropOrder';
 import type { Category, Project } from '../model/library';
 import type { LibraryStoreAccess, LoadedLibrary } from './libraryStore';
+import { SLICE_SIZE, nextTask } from './slices';
 import type { WriteBookkeeping } from './writeBookkeeping';
 
 export type LoadingClient = Pick<
@@ -22,6 +24,25 @@ function byPosition<T extends Category | Project>(list: readonly T[] | null | un
   return [...(list ?? [])].sort((a, b) => a.position - b.position);
 }
 
+/**
+ * Adds the drops from `from` to `to` to the index, noting whether the list is still newest
+ * first: the walk is made anyway, and a list known to be in order is never sorted again.
+ */
+function indexDrops(
+  drops: readonly Drop[],
+  from: number,
+  to: number,
+  index: { byId: Map<string, Drop>; newestFirst: boolean },
+): void {
+  for (let at = from; at < to; at += 1) {
+    const drop = drops[at] as Drop;
+    index.byId.set(drop.id, drop);
+    if (index.newestFirst && at > 0 && !comesFirst(drops[at - 1] as Drop, drop)) {
+      index.newestFirst = false;
+    }
+  }
+}
+
 /** Everything of the workspace at once, while the library has nothing to show yet. */
 export async function fullLoad({ client, store, writes, generation }: LoadContext): Promise<void> {
   if (store.read().load !== 'ready') store.write({ load: 'loading' });
@@ -35,15 +56,24 @@ export async function fullLoad({ client, store, writes, generation }: LoadContex
     ]);
     if (generation() !== started) return;
     if (!list) throw new Error('no drop list');
-    const byId = new Map<string, Drop>();
-    for (const drop of list.drops) byId.set(drop.id, drop);
+    const index = { byId: new Map<string, Drop>(), newestFirst: true };
+    for (let from = 0; from < list.drops.length; from += SLICE_SIZE) {
+      if (from > 0) {
+        await nextTask();
+        if (generation() !== started) return;
+      }
+      indexDrops(list.drops, from, Math.min(list.drops.length, from + SLICE_SIZE), index);
+    }
+    const { byId } = index;
     // Drops deleted but not sent yet stay away: there are few of them, against every drop.
     for (const id of writes.heldIds()) byId.delete(id);
+    // The list itself when every drop made it in: no copy of a large list.
+    const drops = byId.size === list.drops.length ? list.drops : [...byId.values()];
+    if (index.newestFirst) markNewestFirst(drops);
     const sortedProjects = byPosition(projects);
     store.write({
       byId,
-      // The list itself when every drop made it in: no copy of a large list.
-      drops: byId.size === list.drops.length ? list.drops : [...byId.values()],
+      drops,
       serverTime: list.serverTime,
       categories: byPosition(categories),
       projects: sortedProjects,
@@ -57,6 +87,30 @@ export async function fullLoad({ client, store, writes, generation }: LoadContex
     if (generation() !== started || store.read().load === 'ready') return;
     store.write({ load: 'error', loadError: errorCode(error) });
   }
+}
+
+/**
+ * The list after a delta: old drops in their places (changed ones replaced, deleted ones gone),
+ * new ones first, newest first. A list known to be newest first stays known so when no drop
+ * moved in time and the new ones are no older than the old first one: no walk of it is needed.
+ */
+function listAfterDelta(
+  byId: ReadonlyMap<string, Drop>,
+  added: Drop[],
+  moved: boolean,
+  before: readonly Drop[],
+): Drop[] {
+  // New ids come last in the map's order: the rest is the old order.
+  const values = [...byId.values()];
+  const rest = values.slice(0, values.length - added.length);
+  added.sort((a, b) => (comesFirst(a, b) ? -1 : 1));
+  const list = added.length === 0 ? values : [...added, ...rest];
+  const oldest = added.at(-1);
+  const first = rest[0];
+  if (!moved && knownNewestFirst(before) && (!oldest || !first || comesFirst(oldest, first))) {
+    markNewestFirst(list);
+  }
+  return list;
 }
 
 /**
@@ -79,11 +133,15 @@ export async function deltaRefresh(
     if (generation() !== started || !delta) return;
     const current = store.read();
     let byId: Map<string, Drop> | null = null;
+    const added: Drop[] = [];
+    let moved = false;
     for (const drop of delta.drops) {
       if (writes.writesInFlight(drop.id) > 0 || writes.isHeld(drop.id)) continue;
       const shown = current.byId.get(drop.id);
       if (shown && shown.updatedAt >= drop.updatedAt) continue;
       byId ??= new Map(current.byId);
+      if (!byId.has(drop.id)) added.push(drop);
+      else if (shown?.savedAt !== drop.savedAt) moved = true;
       byId.set(drop.id, drop);
     }
     for (const id of delta.deletedIds) {
@@ -94,7 +152,7 @@ export async function deltaRefresh(
     const change: Partial<LoadedLibrary> = { serverTime: delta.serverTime };
     if (byId) {
       change.byId = byId;
-      change.drops = [...byId.values()];
+      change.drops = listAfterDelta(byId, added, moved, current.drops);
     }
     if (categories) change.categories = byPosition(categories);
     const replaceProjects = projects && writes.projectCreationsInFlight() === 0;

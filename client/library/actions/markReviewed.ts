@@ -1,13 +1,14 @@
 import type { ServiceClient } from '../../core/api/serviceClient';
 import type { Drop } from '../../core/model/drop';
+import { withReplaced } from '../../core/model/dropOrder';
 import type { WriteBookkeeping } from '../../core/sync/writeBookkeeping';
 import type { Library } from '../store/createLibrary';
 
 function replaced(library: Library, drop: Drop): void {
-  const { byId } = library.access.read();
+  const { byId, drops } = library.access.read();
   const next = new Map(byId);
   next.set(drop.id, drop);
-  library.access.write({ byId: next, drops: [...next.values()] });
+  library.access.write({ byId: next, drops: withReplaced(drops, byId.get(drop.id), drop) });
 }
 
 /**

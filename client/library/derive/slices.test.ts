@@ -1,4 +1,5 @@
-import { SLICE_SIZE, slicedPass } from './slices';
+import { SLICE_SIZE } from '../../core/sync/slices';
+import { slicedPass } from './slices';
 
 const sum = () =>
   slicedPass<readonly number[], { total: number }, number>({

@@ -1,23 +1,10 @@
-/** Drops handled in one go: a few milliseconds of work even on a slow machine. */
-export const SLICE_SIZE = 10_000;
+import { SLICE_SIZE, nextTask } from '../../core/sync/slices';
 
 /** What a pass over a list gives: its value at once, or later when the list is long. */
 export type Outcome<T> = { value: T } | { pending: Promise<T> };
 
 /** A pass given up because a newer list replaced its own. */
 class Superseded extends Error {}
-
-// A message comes back as a task of its own, without the delay nested timers pick up.
-function nextTask(): Promise<void> {
-  return new Promise((resolve) => {
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => {
-      channel.port1.close();
-      resolve();
-    };
-    channel.port2.postMessage(null);
-  });
-}
 
 /**
  * A pass over `length` items, `step` taking a range of them, that never holds the page for

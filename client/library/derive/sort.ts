@@ -1,4 +1,5 @@
 import type { Drop } from '../../core/model/drop';
+import { knownNewestFirst } from '../../core/model/dropOrder';
 import type { Category } from '../../core/model/library';
 import { dropFacts } from './facts';
 
@@ -119,7 +120,9 @@ export function sortDrops(drops: readonly Drop[], sort: Sort, context: SortConte
       const order = a.savedAt < b.savedAt ? -1 : a.savedAt > b.savedAt ? 1 : 0;
       return order !== 0 ? order * sign : byIdAscending(a, b);
     };
-    // Lists come newest first from the service: one walk confirms that, at a fraction of a sort.
+    // Lists come newest first from the service: loading notes that as it walks them, and else
+    // one walk confirms it, at a fraction of a sort.
+    if (sign < 0 && knownNewestFirst(drops)) return [...drops];
     return inOrder(drops, compare) ? [...drops] : [...drops].sort(compare);
   }
   const names = new Map(context.categories.map((category) => [category.slug, category.name]));

@@ -1,0 +1,37 @@
+import type { Drop } from './drop';
+
+/** Lists of drops seen to be newest first (later saved first, equal times by id). */
+const newestFirst = new WeakSet<readonly Drop[]>();
+
+/** Whether `a` may stand before `b` in a newest-first list. */
+export function comesFirst(a: Drop, b: Drop): boolean {
+  return a.savedAt > b.savedAt || (a.savedAt === b.savedAt && a.id <= b.id);
+}
+
+/**
+ * Notes that `list` is newest first, as whoever built it saw while walking it anyway; the list
+ * is never changed afterwards (lists of the store are replaced, not edited).
+ */
+export function markNewestFirst(list: readonly Drop[]): void {
+  newestFirst.add(list);
+}
+
+/** Whether `list` is known to be newest first, without walking it. */
+export function knownNewestFirst(list: readonly Drop[]): boolean {
+  return newestFirst.has(list);
+}
+
+/**
+ * The list with `next` in the place of the drop of the same id, found by identity so that no
+ * drop is read; it stays known newest first when the list was and the drop's time is the same.
+ */
+export function withReplaced(list: readonly Drop[], current: Drop | undefined, next: Drop): Drop[] {
+  const copy = [...list];
+  const at = current ? copy.indexOf(current) : -1;
+  if (at < 0) copy.push(next);
+  else copy[at] = next;
+  if (at >= 0 && current?.savedAt === next.savedAt && knownNewestFirst(list)) {
+    markNewestFirst(copy);
+  }
+  return copy;
+}
