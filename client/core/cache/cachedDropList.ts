@@ -1,4 +1,6 @@
 import type { Drop, DropList } from '../model/drop';
+import { isNewestFirst, markNewestFirst } from '../model/dropOrder';
+import { nextTask } from '../sync/slices';
 import type { LocalCache } from './cache';
 
 /** Drops per part of a cached list. */
@@ -10,6 +12,8 @@ interface ListHead {
   parts: number;
   /** Names this writing of the list: every part carries it. */
   stamp: string;
+  /** The drops were newest first when written: loading need not walk them to know it. */
+  newestFirst?: boolean;
 }
 
 /** One part, under the list's key followed by `:` and the part's number. */
@@ -21,9 +25,9 @@ interface ListPart {
 
 const partKey = (key: string, index: number) => `${key}:${index}`;
 
-let writings = 0;
+let written = 0;
 const newStamp = () =>
-  `${Date.now().toString(36)}.${(writings += 1).toString(36)}.${Math.random().toString(36).slice(2)}`;
+  `${Date.now().toString(36)}.${(written += 1).toString(36)}.${Math.random().toString(36).slice(2)}`;
 
 function isHead(value: unknown): value is ListHead {
   if (typeof value !== 'object' || value === null) return false;
@@ -67,25 +71,49 @@ export async function readDropList(cache: LocalCache, key: string): Promise<Drop
     for (const read of reads) {
       for (const drop of partDrops(await read, head.stamp)) drops.push(drop);
     }
+    if (head.newestFirst === true) markNewestFirst(drops);
     return { drops, serverTime: head.serverTime, deletedIds: [] };
   } catch {
     return undefined;
   }
 }
 
+// Writings of a list in progress, by key: the next one waits for the last.
+const writings = new Map<string, Promise<void>>();
+
 /**
- * Writes the list: its parts first, then the head that names them, all queued at once so that
- * writings of one list never interleave. A writing cut short leaves parts that the head does
- * not name, which read as no list.
+ * Writes the list: its parts first, then the head that names them. Each part is turned into
+ * text in a task of its own, so that writing a large library never holds the page; writings
+ * of one key wait for each other, so they never interleave. A writing cut short leaves parts
+ * that the head does not name, which read as no list.
  */
-export async function writeDropList(cache: LocalCache, key: string, list: DropList): Promise<void> {
+export function writeDropList(cache: LocalCache, key: string, list: DropList): Promise<void> {
+  const writing = (writings.get(key) ?? Promise.resolve())
+    .catch(() => undefined)
+    .then(() => writeParts(cache, key, list));
+  writings.set(key, writing);
+  const forget = () => {
+    if (writings.get(key) === writing) writings.delete(key);
+  };
+  writing.then(forget, forget);
+  return writing;
+}
+
+async function writeParts(cache: LocalCache, key: string, list: DropList): Promise<void> {
   const stamp = newStamp();
   const parts = Math.ceil(list.drops.length / DROPS_PER_PART);
   const writes: Promise<void>[] = [];
   for (let index = 0; index < parts; index += 1) {
+    if (index > 0) await nextTask();
     const slice = list.drops.slice(index * DROPS_PER_PART, (index + 1) * DROPS_PER_PART);
     writes.push(cache.set(partKey(key, index), { stamp, drops: JSON.stringify(slice) }));
   }
-  writes.push(cache.set(key, { serverTime: list.serverTime, parts, stamp } satisfies ListHead));
+  const head: ListHead = {
+    serverTime: list.serverTime,
+    parts,
+    stamp,
+    newestFirst: isNewestFirst(list.drops),
+  };
+  writes.push(cache.set(key, head));
   await Promise.all(writes);
 }

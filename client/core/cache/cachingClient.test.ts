@@ -12,6 +12,7 @@ import {
 } from '../sync/testing/serviceDouble';
 import type { LocalCache } from './cache';
 import { createCachingClient, MERGED_LIST_WRITE_MS } from './cachingClient';
+import { knownNewestFirst } from '../model/dropOrder';
 import { DROPS_PER_PART, readDropList, writeDropList } from './cachedDropList';
 import { createIndexedDbCache } from './indexedDbCache';
 import { mergeDelta } from './mergeDelta';
@@ -242,6 +243,27 @@ describe('drop lists', () => {
     const back = await cachedList('u1:w1:drops');
     expect(back?.serverTime).toBe('t');
     expect(ids(back)).toEqual(drops.map((drop) => drop.id));
+  });
+
+  it('lets a later writing of a list wait for one still writing, and remembers newest first', async () => {
+    const day = (n: number) => `2025-01-0${n}T00:00:00.000Z`;
+    const ordered = [makeDrop('a', { savedAt: day(3) }), makeDrop('b', { savedAt: day(2) })];
+    const large = Array.from({ length: DROPS_PER_PART * 2 + 1 }, (_, i) => makeDrop(`d${i}`));
+    const first = writeDropList(cache, 'u1:w1:drops', {
+      drops: large,
+      serverTime: '1',
+      deletedIds: [],
+    });
+    await writeDropList(cache, 'u1:w1:drops', { drops: ordered, serverTime: '2', deletedIds: [] });
+    await first;
+    const back = await cachedList('u1:w1:drops');
+    expect(back?.serverTime).toBe('2');
+    expect(ids(back)).toEqual(['a', 'b']);
+    expect(knownNewestFirst(back?.drops ?? [])).toBe(true);
+
+    const reversed = [...ordered].reverse();
+    await writeDropList(cache, 'u1:w1:drops', { drops: reversed, serverTime: '3', deletedIds: [] });
+    expect(knownNewestFirst((await cachedList('u1:w1:drops'))?.drops ?? [])).toBe(false);
   });
 
   const damaged: [string, { head: unknown; parts?: unknown[] }][] = [

@@ -16,6 +16,15 @@ export function markNewestFirst(list: readonly Drop[]): void {
   newestFirst.add(list);
 }
 
+/** Whether `list` is newest first: known, or seen in one walk. */
+export function isNewestFirst(list: readonly Drop[]): boolean {
+  if (newestFirst.has(list)) return true;
+  for (let at = 1; at < list.length; at += 1) {
+    if (!comesFirst(list[at - 1] as Drop, list[at] as Drop)) return false;
+  }
+  return true;
+}
+
 /** Whether `list` is known to be newest first, without walking it. */
 export function knownNewestFirst(list: readonly Drop[]): boolean {
   return newestFirst.has(list);

@@ -32,12 +32,12 @@ function indexDrops(
   drops: readonly Drop[],
   from: number,
   to: number,
-  index: { byId: Map<string, Drop>; newestFirst: boolean },
+  index: { byId: Map<string, Drop>; newestFirst: boolean; known: boolean },
 ): void {
   for (let at = from; at < to; at += 1) {
     const drop = drops[at] as Drop;
     index.byId.set(drop.id, drop);
-    if (index.newestFirst && at > 0 && !comesFirst(drops[at - 1] as Drop, drop)) {
+    if (!index.known && index.newestFirst && at > 0 && !comesFirst(drops[at - 1] as Drop, drop)) {
       index.newestFirst = false;
     }
   }
@@ -56,7 +56,9 @@ export async function fullLoad({ client, store, writes, generation }: LoadContex
     ]);
     if (generation() !== started) return;
     if (!list) throw new Error('no drop list');
-    const index = { byId: new Map<string, Drop>(), newestFirst: true };
+    // A list from the cache may say already that it is newest first.
+    const known = knownNewestFirst(list.drops);
+    const index = { byId: new Map<string, Drop>(), newestFirst: true, known };
     for (let from = 0; from < list.drops.length; from += SLICE_SIZE) {
       if (from > 0) {
         await nextTask();
