@@ -128,6 +128,12 @@ describe('the delta refresh', () => {
     await sync.refresh();
     expect(titles()).toEqual(['Drop d', 'Drop a', 'changed', 'Drop c']);
     expect(knownNewestFirst(store.read().drops)).toBe(true);
+
+    // A second new drop goes before the first one, not after the old ones.
+    service.put('e', { savedAt: day(11) });
+    await sync.refresh();
+    expect(titles()).toEqual(['Drop e', 'Drop d', 'Drop a', 'changed', 'Drop c']);
+    expect(knownNewestFirst(store.read().drops)).toBe(true);
   });
 
   it('does not take a loaded list for newest first when it is not', async () => {

@@ -92,9 +92,9 @@ export async function fullLoad({ client, store, writes, generation }: LoadContex
 }
 
 /**
- * The list after a delta: old drops in their places (changed ones replaced, deleted ones gone),
- * new ones first, newest first. A list known to be newest first stays known so when no drop
- * moved in time and the new ones are no older than the old first one: no walk of it is needed.
+ * The list after a delta: the old list in its order (changed drops replaced, deleted ones gone),
+ * new ones first, fresh first. A list known to be fresh first stays known so when no drop
+ * moved in time and the new ones are no older than the old first one: no walk to check it.
  */
 function listAfterDelta(
   byId: ReadonlyMap<string, Drop>,
@@ -102,13 +102,16 @@ function listAfterDelta(
   moved: boolean,
   before: readonly Drop[],
 ): Drop[] {
-  // New ids come last in the map's order: the rest is the old order.
-  const values = [...byId.values()];
-  const rest = values.slice(0, values.length - added.length);
-  added.sort((a, b) => (comesFirst(a, b) ? -1 : 1));
-  const list = added.length === 0 ? values : [...added, ...rest];
-  const oldest = added.at(-1);
-  const first = rest[0];
+  // A delta naming a new drop twice keeps its last copy, as the map does.
+  const fresh = added.map((drop) => byId.get(drop.id) ?? drop);
+  fresh.sort((a, b) => (comesFirst(a, b) ? -1 : 1));
+  const list = [...fresh];
+  for (const drop of before) {
+    const now = byId.get(drop.id);
+    if (now) list.push(now);
+  }
+  const oldest = fresh.at(-1);
+  const first = list[fresh.length];
   if (!moved && knownNewestFirst(before) && (!oldest || !first || comesFirst(oldest, first))) {
     markNewestFirst(list);
   }
