@@ -1,5 +1,5 @@
 import type { Drop } from '../../core/model/drop';
-import { knownNewestFirst } from '../../core/model/dropOrder';
+import { isNewestFirst } from '../../core/model/dropOrder';
 import type { Category } from '../../core/model/library';
 import { dropFacts } from './facts';
 
@@ -101,11 +101,7 @@ function bySavedDesc(a: Drop, b: Drop): number {
   return a.savedAt > b.savedAt ? -1 : a.savedAt < b.savedAt ? 1 : byIdAscending(a, b);
 }
 
-/**
- * The drops in the order of `sort`. `saved` compares the ISO times; other columns compare their
- * keys with the collator, empty keys after all others in both directions. Ties go to the newer
- * drop, then to the smaller id.
- */
+/** Whether the drops stand in `compare`'s order already: one walk, at a fraction of a sort. */
 function inOrder(drops: readonly Drop[], compare: (a: Drop, b: Drop) => number): boolean {
   for (let index = 1; index < drops.length; index += 1) {
     if (compare(drops[index - 1] as Drop, drops[index] as Drop) > 0) return false;
@@ -113,17 +109,21 @@ function inOrder(drops: readonly Drop[], compare: (a: Drop, b: Drop) => number):
   return true;
 }
 
+function bySavedAsc(a: Drop, b: Drop): number {
+  return a.savedAt < b.savedAt ? -1 : a.savedAt > b.savedAt ? 1 : byIdAscending(a, b);
+}
+
+/**
+ * The drops in the order of `sort`. `saved` compares the ISO times; other columns compare their
+ * keys with the collator, empty keys after all others in both directions. Ties go to the newer
+ * drop, then to the smaller id.
+ */
 export function sortDrops(drops: readonly Drop[], sort: Sort, context: SortContext): Drop[] {
   const sign = sort.direction === 'asc' ? 1 : -1;
   if (sort.column === 'saved') {
-    const compare = (a: Drop, b: Drop) => {
-      const order = a.savedAt < b.savedAt ? -1 : a.savedAt > b.savedAt ? 1 : 0;
-      return order !== 0 ? order * sign : byIdAscending(a, b);
-    };
-    // Lists come newest first from the service: loading notes that as it walks them, and else
-    // one walk confirms it, at a fraction of a sort.
-    if (sign < 0 && knownNewestFirst(drops)) return [...drops];
-    return inOrder(drops, compare) ? [...drops] : [...drops].sort(compare);
+    // Lists come newest first from the service, and loading notes it as it walks them.
+    if (sign < 0) return isNewestFirst(drops) ? [...drops] : [...drops].sort(bySavedDesc);
+    return inOrder(drops, bySavedAsc) ? [...drops] : [...drops].sort(bySavedAsc);
   }
   const names = new Map(context.categories.map((category) => [category.slug, category.name]));
   const compare = context.collator.compare;
