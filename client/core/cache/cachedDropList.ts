@@ -1,6 +1,6 @@
 import type { Drop, DropList } from '../model/drop';
 import { isNewestFirst, markNewestFirst } from '../model/dropOrder';
-import { nextTask } from '../sync/slices';
+import { inSlices } from '../sync/slices';
 import type { LocalCache } from './cache';
 
 /** Drops per part of a cached list. */
@@ -103,11 +103,11 @@ async function writeParts(cache: LocalCache, key: string, list: DropList): Promi
   const stamp = newStamp();
   const parts = Math.ceil(list.drops.length / DROPS_PER_PART);
   const writes: Promise<void>[] = [];
-  for (let index = 0; index < parts; index += 1) {
-    if (index > 0) await nextTask();
-    const slice = list.drops.slice(index * DROPS_PER_PART, (index + 1) * DROPS_PER_PART);
-    writes.push(cache.set(partKey(key, index), { stamp, drops: JSON.stringify(slice) }));
-  }
+  const writePart = (from: number, to: number) => {
+    const drops = JSON.stringify(list.drops.slice(from, to));
+    writes.push(cache.set(partKey(key, from / DROPS_PER_PART), { stamp, drops }));
+  };
+  await inSlices(list.drops.length, writePart, undefined, DROPS_PER_PART);
   const head: ListHead = {
     serverTime: list.serverTime,
     parts,

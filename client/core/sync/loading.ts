@@ -4,7 +4,7 @@ import type { Drop } from '../model/drop';
 import { comesFirst, knownNewestFirst, markNewestFirst } from '../model/dropOrder';
 import type { Category, Project } from '../model/library';
 import type { LibraryStoreAccess, LoadedLibrary } from './libraryStore';
-import { SLICE_SIZE, nextTask } from './slices';
+import { inSlices } from './slices';
 import type { WriteBookkeeping } from './writeBookkeeping';
 
 export type LoadingClient = Pick<
@@ -59,13 +59,12 @@ export async function fullLoad({ client, store, writes, generation }: LoadContex
     // A list from the cache may say already that it is newest first.
     const known = knownNewestFirst(list.drops);
     const index = { byId: new Map<string, Drop>(), newestFirst: true, known };
-    for (let from = 0; from < list.drops.length; from += SLICE_SIZE) {
-      if (from > 0) {
-        await nextTask();
-        if (generation() !== started) return;
-      }
-      indexDrops(list.drops, from, Math.min(list.drops.length, from + SLICE_SIZE), index);
-    }
+    const indexed = await inSlices(
+      list.drops.length,
+      (from, to) => indexDrops(list.drops, from, to, index),
+      () => generation() !== started,
+    );
+    if (!indexed) return;
     const { byId } = index;
     // Drops deleted but not sent yet stay away: there are few of them, against every drop.
     for (const id of writes.heldIds()) byId.delete(id);

@@ -13,3 +13,23 @@ export function nextTask(): Promise<void> {
     channel.port2.postMessage(null);
   });
 }
+
+/**
+ * Calls `step` over `length` items a slice of `size` at a time, with a task between slices;
+ * after each pause, `stop` may end the walk, which then answers false.
+ */
+export async function inSlices(
+  length: number,
+  step: (from: number, to: number) => void,
+  stop: () => boolean = () => false,
+  size = SLICE_SIZE,
+): Promise<boolean> {
+  for (let from = 0; from < length; from += size) {
+    if (from > 0) {
+      await nextTask();
+      if (stop()) return false;
+    }
+    step(from, Math.min(length, from + size));
+  }
+  return true;
+}

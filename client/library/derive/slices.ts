@@ -1,4 +1,4 @@
-import { SLICE_SIZE, nextTask } from '../../core/sync/slices';
+import { SLICE_SIZE, inSlices, nextTask } from '../../core/sync/slices';
 
 /** What a pass over a list gives: its value at once, or later when the list is long. */
 export type Outcome<T> = { value: T } | { pending: Promise<T> };
@@ -32,12 +32,12 @@ export function slicedPass<I, A, T>(pass: {
     }
     const entry: { input: I; outcome?: Outcome<T> } = { input };
     latest = entry;
+    const superseded = () => latest !== entry;
     const pending = (async () => {
-      for (let from = 0; from < length; from += SLICE_SIZE) {
-        await nextTask();
-        if (latest !== entry) throw new Superseded();
-        pass.step(tally, input, from, Math.min(length, from + SLICE_SIZE));
-      }
+      // Asked for while rendering: the work starts in a task of its own.
+      await nextTask();
+      const step = (from: number, to: number) => pass.step(tally, input, from, to);
+      if (superseded() || !(await inSlices(length, step, superseded))) throw new Superseded();
       return pass.finish(tally, input);
     })();
     // A pass given up is nobody's failure; any other failure is still reported, once, here.
