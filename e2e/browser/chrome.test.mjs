@@ -25,14 +25,22 @@ async function signedInHarness(service) {
   return harness;
 }
 
-async function openPage(browser, harness) {
-  const page = await browser.newPage();
-  await page.goto(harness.origin + '/');
-  await page.locator('.root[data-theme="notion"]').first().waitFor();
+/**
+ * Waits for the library shell: the title bar is drawn anew at each step of the start (sign-in
+ * check, loading, library), so a box measured earlier may belong to a bar already gone.
+ */
+async function shellShown(page) {
+  await page.locator('nav.sidebar').waitFor({ timeout: 20000 });
   await page.getByRole('banner').waitFor();
   await page.waitForFunction(() =>
     window.__tesselInvocations.some((call) => call.command === 'window_is_maximized'),
   );
+}
+
+async function openPage(browser, harness) {
+  const page = await browser.newPage();
+  await page.goto(harness.origin + '/');
+  await shellShown(page);
   return page;
 }
 
@@ -71,6 +79,7 @@ describe('title bar and application menu', () => {
     await eventually(async () => (await harness.windowState()).maximized);
     // The state is read when the page starts, so a reload shows Restore.
     await page.reload();
+    await shellShown(page);
     await page.getByRole('button', { name: 'Restore' }).click();
     await eventually(async () => !(await harness.windowState()).maximized);
 
