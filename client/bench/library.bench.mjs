@@ -14,6 +14,7 @@ const clientDir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const COUNT = Number(process.env.LIBRARY_BENCH_DROPS ?? 100_000);
 const GOAL_RATIO = 3;
 const GOAL_BLOCK_MS = 50;
+const ROUNDS = Number(process.env.LIBRARY_BENCH_ROUNDS ?? 5);
 
 function build() {
   const out = mkdtempSync(join(tmpdir(), 'tessel-library-bench-'));
@@ -86,45 +87,63 @@ try {
     );
   }
 
-  const blocks = {};
-  // Loaded as the app loads it: the service's list read in, indexed and shown.
-  blocks['show the list'] = await longestTask(page, () =>
-    page.evaluate(async () => {
-      await window.__bench.reload();
-      await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 50)));
-    }),
-  );
-  blocks['scroll the list'] = await longestTask(page, async () => {
-    await page.mouse.move(800, 500);
-    for (let step = 0; step < 60; step += 1) {
-      await page.mouse.wheel(0, 2400);
-      await page.waitForTimeout(16);
+  // This machine's own hiccups can stretch any one task: each case runs in rounds, and the
+  // median of the rounds' longest tasks is held against the goal, the worst shown beside it.
+  const SCROLLER = '.list-area__scroll';
+  const cases = {
+    // Loaded as the app loads it: the service's list read in, indexed and shown.
+    'show the list': () =>
+      page.evaluate(async () => {
+        await window.__bench.reload();
+        await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 50)));
+      }),
+    'scroll the list': async () => {
+      await page.mouse.move(800, 500);
+      for (let step = 0; step < 60; step += 1) {
+        await page.mouse.wheel(0, 2400);
+        await page.waitForTimeout(16);
+      }
+      await page.evaluate((scroller) => {
+        document.querySelector(scroller).scrollTop = 1e9;
+      }, SCROLLER);
+      await page.waitForTimeout(100);
+    },
+    'change the view': () =>
+      page.evaluate(async () => {
+        window.__bench.library.openView('platform:youtube');
+        await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 50)));
+        window.__bench.library.openView('all');
+        await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 50)));
+      }),
+    'show the gallery': async () => {
+      await page.evaluate(() => window.__bench.library.setLayout('gallery'));
+      await page.waitForSelector('.gallery .card');
+      for (let step = 0; step < 30; step += 1) {
+        await page.mouse.wheel(0, 3000);
+        await page.waitForTimeout(16);
+      }
+    },
+  };
+  const layout = await page.evaluate(() => window.__bench.library.store.getState().layout);
+  for (const [name, action] of Object.entries(cases)) {
+    const rounds = [];
+    for (let round = 0; round < ROUNDS; round += 1) {
+      rounds.push(await longestTask(page, action));
+      // Every round starts where the first did: at the top, in the first layout.
+      await page.evaluate(
+        ([scroller, first]) => {
+          window.__bench.library.setLayout(first);
+          document.querySelector(scroller).scrollTop = 0;
+        },
+        [SCROLLER, layout],
+      );
+      await page.waitForTimeout(200);
     }
-    await page.evaluate(() => {
-      document.querySelector('.list-area__scroll').scrollTop = 1e9;
-    });
-    await page.waitForTimeout(100);
-  });
-  blocks['change the view'] = await longestTask(page, () =>
-    page.evaluate(async () => {
-      window.__bench.library.openView('platform:youtube');
-      await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 50)));
-      window.__bench.library.openView('all');
-      await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 50)));
-    }),
-  );
-  blocks['show the gallery'] = await longestTask(page, async () => {
-    await page.evaluate(() => window.__bench.library.setLayout('gallery'));
-    await page.waitForSelector('.gallery .card');
-    for (let step = 0; step < 30; step += 1) {
-      await page.mouse.wheel(0, 3000);
-      await page.waitForTimeout(16);
-    }
-  });
-  for (const [name, ms] of Object.entries(blocks)) {
-    const verdict = ms <= GOAL_BLOCK_MS ? 'ok' : 'OVER GOAL';
+    const sorted = [...rounds].sort((a, b) => a - b);
+    const median = sorted[Math.floor(sorted.length / 2)];
+    const verdict = median <= GOAL_BLOCK_MS ? 'ok' : 'OVER GOAL';
     console.log(
-      `  longest blocking task, ${name}: ${ms.toFixed(0)} ms (goal <= ${GOAL_BLOCK_MS}) ${verdict}`,
+      `  longest blocking task, ${name}: median ${median.toFixed(0)} ms, worst ${sorted.at(-1).toFixed(0)} ms over ${ROUNDS} rounds (goal <= ${GOAL_BLOCK_MS}) ${verdict}`,
     );
   }
 } finally {

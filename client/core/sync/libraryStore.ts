@@ -27,6 +27,11 @@ export interface LoadedLibrary {
 export interface LibraryStoreAccess {
   read(): LoadedLibrary;
   write(change: Partial<LoadedLibrary>): void;
+  /**
+   * Works out now what the store will show once `change` is written, so that a large list is
+   * derived in a task of its own and writing it costs only the drawing.
+   */
+  prepare?(change: Partial<LoadedLibrary>): void;
   /** Drops selected ids that are no longer listed. */
   pruneSelection(): void;
   /**

@@ -95,6 +95,15 @@ describe('the first load', () => {
     expect(store.read().categories.map((entry) => entry.slug)).toEqual(['a', 'b']);
     await vi.waitFor(() => expect(service.count('GET /drops?updatedSince=')).toBe(1));
     expect(service.count('GET /categories')).toBe(2);
+
+    // Lists read again unchanged keep their identity, so nothing derived from them is redone;
+    // a changed one replaces them.
+    const shown = store.read().categories;
+    await sync.refresh({ lists: true });
+    expect(store.read().categories).toBe(shown);
+    service.setLists({ categories: [category('b', 2), { ...category('a', 1), name: 'A' }] });
+    await sync.refresh({ lists: true });
+    expect(store.read().categories.map((entry) => entry.name)).toEqual(['A', 'b']);
   });
 });
 

@@ -4,7 +4,7 @@ import type { Drop } from '../model/drop';
 import { comesFirst, knownNewestFirst, markNewestFirst } from '../model/dropOrder';
 import type { Category, Project } from '../model/library';
 import type { LibraryStoreAccess, LoadedLibrary } from './libraryStore';
-import { inSlices } from './slices';
+import { inSlices, nextTask } from './slices';
 import type { WriteBookkeeping } from './writeBookkeeping';
 
 export type LoadingClient = Pick<
@@ -22,6 +22,25 @@ export interface LoadContext {
 
 function byPosition<T extends Category | Project>(list: readonly T[] | null | undefined): T[] {
   return [...(list ?? [])].sort((a, b) => a.position - b.position);
+}
+
+function sameRecord(a: object, b: object): boolean {
+  const keys = Object.keys(a);
+  return (
+    keys.length === Object.keys(b).length &&
+    keys.every((key) => Object.is(a[key as keyof object], b[key as keyof object]))
+  );
+}
+
+/**
+ * The lists as read, or the shown ones when nothing in them changed: everything derived from a
+ * list is kept on its identity, and a new copy of the same categories would make every view of
+ * a large library be worked out again on each refresh.
+ */
+function keptIfSame<T extends Category | Project>(shown: readonly T[], read: T[]): readonly T[] {
+  const same =
+    shown.length === read.length && read.every((record, at) => sameRecord(record, shown[at] as T));
+  return same ? shown : read;
 }
 
 /**
@@ -72,7 +91,7 @@ export async function fullLoad({ client, store, writes, generation }: LoadContex
     const drops = byId.size === list.drops.length ? list.drops : [...byId.values()];
     if (index.newestFirst) markNewestFirst(drops);
     const sortedProjects = byPosition(projects);
-    store.write({
+    const change: Partial<LoadedLibrary> = {
       byId,
       drops,
       serverTime: list.serverTime,
@@ -81,7 +100,12 @@ export async function fullLoad({ client, store, writes, generation }: LoadContex
       ...(status ? { status } : {}),
       load: 'ready',
       loadError: null,
-    });
+    };
+    // The list to show is made in one task and drawn in the next: never both in one.
+    store.prepare?.(change);
+    await nextTask();
+    if (generation() !== started) return;
+    store.write(change);
     store.loadIconSets?.(sortedProjects);
     store.loadTrashOnce?.();
   } catch (error) {
@@ -158,11 +182,16 @@ export async function deltaRefresh(
       change.byId = byId;
       change.drops = listAfterDelta(byId, added, moved, current.drops);
     }
-    if (categories) change.categories = byPosition(categories);
-    const replaceProjects = projects && writes.projectCreationsInFlight() === 0;
-    if (replaceProjects) change.projects = byPosition(projects);
+    if (categories) {
+      const kept = keptIfSame(current.categories, byPosition(categories));
+      if (kept !== current.categories) change.categories = kept;
+    }
+    if (projects && writes.projectCreationsInFlight() === 0) {
+      const kept = keptIfSame(current.projects, byPosition(projects));
+      if (kept !== current.projects) change.projects = kept;
+    }
     store.write(change);
-    if (replaceProjects && change.projects) store.loadIconSets?.(change.projects);
+    if (change.projects) store.loadIconSets?.(change.projects);
     store.pruneSelection();
   } catch {
     // The next tick tries again; the library keeps what it shows.

@@ -3,6 +3,7 @@ import { useEffect, type RefObject } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useVisible } from '../LibraryContext';
 import { CompactRow } from './CompactRow';
+import { BATCHED_SCROLL } from './batchedScroll';
 import { useListFlags } from './useListFlags';
 import { useNow } from './useNow';
 import { useScrollToActive } from './useScrollToActive';
@@ -25,6 +26,7 @@ export function CompactList({ scrollRef }: { scrollRef: RefObject<HTMLDivElement
       ? (index) => ROW_HEIGHT + (places[drops[index]?.id ?? ''] ? PASSAGE_HEIGHT : 0)
       : () => ROW_HEIGHT,
     overscan: 4,
+    ...BATCHED_SCROLL,
   });
   useScrollToActive(virtualizer, (index) => index);
   // A search's passages make their rows taller.

@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { useLibraryState, useVisible } from '../LibraryContext';
 import { cardOf, type CardFields } from '../prefs/viewPrefs';
 import { GalleryCard } from './GalleryCard';
+import { BATCHED_SCROLL } from './batchedScroll';
 import { useListFlags } from './useListFlags';
 import { useNow } from './useNow';
 import { useScrollToActive } from './useScrollToActive';
@@ -68,6 +69,7 @@ export function Gallery({ scrollRef }: { scrollRef: RefObject<HTMLDivElement | n
     estimateSize: () => height,
     overscan: 2,
     gap: GAP,
+    ...BATCHED_SCROLL,
   });
   useEffect(() => virtualizer.measure(), [virtualizer, height]);
   useScrollToActive(virtualizer, (index) => Math.floor(index / columns));

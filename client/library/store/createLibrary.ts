@@ -389,6 +389,9 @@ export function createLibrary(initial: LibraryState = initialState()) {
   const access: LibraryStoreAccess = {
     read: get,
     write: set,
+    // The selectors keep their latest result on the identity of their inputs: the write that
+    // follows with the same change finds the list made.
+    prepare: (change) => void select.visible({ ...get(), ...change }),
     pruneSelection,
     resetForWorkspace,
     loadTrashOnce() {

@@ -184,6 +184,18 @@ describe('reading and New', () => {
 });
 
 describe('views', () => {
+  test('a change worked out ahead is shown as made when it is written', () => {
+    const { library, state } = libraryWith(five());
+    const drops = [makeDrop({ id: 'f', savedAt: day(6) }), ...state().drops];
+    const change = { drops, byId: new Map(drops.map((d) => [d.id, d])) };
+    const derive = vi.spyOn(library.select, 'visible');
+    library.access.prepare?.(change);
+    const made = derive.mock.results[0]?.value as Drop[];
+    library.access.write(change);
+    expect(library.select.visible(state())).toBe(made);
+    expect(made.map((d) => d.id)).toEqual(['f', 'e', 'd', 'c', 'b', 'a']);
+  });
+
   test('entering a view resets narrowing, takes its stored layout and sort, and writes the address', () => {
     const { library, state, pushed } = libraryWith(five());
     library.openView('favorites');
