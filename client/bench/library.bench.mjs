@@ -71,7 +71,8 @@ async function longestTask(page, action) {
 
 const out = build();
 const server = await serve(out);
-const browser = await launchBrowser();
+// The page brings its own quiet host: the harness's bridge would poll a server that is not there.
+const browser = await launchBrowser({ hostShim: false });
 try {
   const page = await browser.newPage();
   const origin = `http://127.0.0.1:${server.address().port}`;
@@ -125,6 +126,9 @@ try {
     },
   };
   const layout = await page.evaluate(() => window.__bench.library.store.getState().layout);
+  // Each round starts with the garbage of the rounds before it collected, so that a round is
+  // charged only for the collections its own work brings.
+  const cdp = await page.context().newCDPSession(page);
   for (const [name, action] of Object.entries(cases)) {
     const rounds = [];
     for (let round = 0; round < ROUNDS; round += 1) {
@@ -137,6 +141,7 @@ try {
         },
         [SCROLLER, layout],
       );
+      await cdp.send('HeapProfiler.collectGarbage');
       await page.waitForTimeout(200);
     }
     const sorted = [...rounds].sort((a, b) => a - b);

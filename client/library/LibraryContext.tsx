@@ -1,8 +1,9 @@
 import { createContext, useContext, useDeferredValue, useEffect, useMemo, useState } from 'react';
 import { useStore } from 'zustand';
+import type { Drop } from '../core/model/drop';
 import { NO_COUNTS, countsOf } from './derive/counts';
 import type { Outcome } from './derive/slices';
-import { selectViewDrops } from './derive/visible';
+import { NO_VIEW_TALLY, viewTally, type ViewTally } from './derive/viewTally';
 import type { Library } from './store/createLibrary';
 import { library as clientLibrary } from './store/libraryInstance';
 import type { LibraryState } from './store/state';
@@ -27,11 +28,19 @@ export function useVisible() {
   return useStore(library.store, library.select.visible);
 }
 
+const NO_ROWS: Drop[] = [];
+
 /**
- * The drops of the view before narrowing, one render behind the list: the list shows first and
- * the passes over the whole view follow in a render of their own.
+ * The visible list for what is drawn from it (rows, cards, chips): a store change renders at
+ * once and whole, so a new list, and the first one a layout draws, are drawn in a render of
+ * their own that yields to input and painting.
  */
-export function useDeferredViewDrops() {
+export function useListRows(): readonly Drop[] {
+  return useDeferredValue(useVisible(), NO_ROWS);
+}
+
+/** The view's total and new drops before narrowing, one render behind the list. */
+export function useViewTally(): ViewTally {
   const drops = useLibraryState((state) => state.drops);
   const trash = useLibraryState((state) => state.trash);
   const view = useLibraryState((state) => state.view);
@@ -40,7 +49,7 @@ export function useDeferredViewDrops() {
     () => ({ drops, trash, view, categories }),
     [drops, trash, view, categories],
   );
-  return selectViewDrops(useDeferredValue(input));
+  return useOutcome(viewTally(useDeferredValue(input)), NO_VIEW_TALLY);
 }
 
 /**

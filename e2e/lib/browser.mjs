@@ -17,10 +17,15 @@ const CHROMIUM_FLAGS = [
 ];
 
 /**
- * Debian's Chromium with a fresh profile, its pages given the harness's host bridge.
- * `locale` and `colorScheme` set what the page sees as the user's language and theme.
+ * Debian's Chromium with a fresh profile, its pages given the harness's host bridge unless
+ * `hostShim` is false (a page that brings its own). `locale` and `colorScheme` set what the page
+ * sees as the user's language and theme.
  */
-export async function launchBrowser({ locale = 'en-US', colorScheme = 'light' } = {}) {
+export async function launchBrowser({
+  locale = 'en-US',
+  colorScheme = 'light',
+  hostShim = true,
+} = {}) {
   const profile = tempDir('tessel-chromium-');
   const context = await chromium.launchPersistentContext(profile.path, {
     executablePath: '/usr/bin/chromium',
@@ -29,7 +34,7 @@ export async function launchBrowser({ locale = 'en-US', colorScheme = 'light' } 
     colorScheme,
     viewport: { width: 1280, height: 820 },
   });
-  await context.addInitScript(tesselHostShim);
+  if (hostShim) await context.addInitScript(tesselHostShim);
   return {
     context,
     async newPage() {

@@ -69,6 +69,13 @@ const quiet = {
   updateDrop: async () => null,
 };
 const noWrites = { beginWrite: () => undefined, endWrite: () => undefined };
+// A host that answers every command with nothing and sends no events: the window's own
+// commands have no window to act on here.
+window.tesselHost = {
+  invoke: async () => null,
+  listen: () => () => undefined,
+};
+
 const root = document.getElementById('root');
 if (root) {
   root.className = 'root';

@@ -49,7 +49,7 @@ const sortedList = weakMapMemoize(
     sortDrops(drops, { column, direction }, { categories, collator: collatorFor(locale) }),
 );
 
-function baseList(input: Pick<ListInput, 'view' | 'drops' | 'trash'>): readonly Drop[] {
+export function baseList(input: Pick<ListInput, 'view' | 'drops' | 'trash'>): readonly Drop[] {
   return input.view === 'trash' ? (input.trash ?? []) : input.drops;
 }
 
@@ -109,10 +109,7 @@ export function computeVisible(input: ListInput, rank: TextRanker, locale: strin
 // Lists of 100,000 drops are large: only the latest result of a selector is kept.
 const LAST_ONLY = { memoize: lruMemoize, argsMemoize: lruMemoize };
 
-/**
- * The drops of the view alone, before search, chips and filters (the "New" count, the filter
- * menus and the header's total read it).
- */
+/** The drops of the view alone, before search, chips and filters (the filter menus read it). */
 export type ViewInput = Pick<ListInput, 'drops' | 'trash' | 'view' | 'categories'>;
 
 export const selectViewDrops = createSelector(

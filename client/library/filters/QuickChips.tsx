@@ -1,21 +1,22 @@
 import { Tags, X } from 'lucide-react';
 import { Popover } from 'radix-ui';
-import { useDeferredValue, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import {
   useDeferredCounts,
-  useDeferredViewDrops,
+  useViewTally,
   useLibrary,
   useLibraryState,
   useOutcome,
-  useVisible,
+  useListRows,
 } from '../LibraryContext';
-import { candidateTags, chipsThatFit, tagUses, unreadCount } from './quickChips';
+import { candidateTags, chipsThatFit, tagUses } from './quickChips';
 
 const MENU_ROWS = 200;
 const NO_USES: [string, number][] = [];
 
-function AllTagsMenu({ count }: { count: number }) {
+/** The menu's rows, made only while it is open: a large library has hundreds of tags. */
+function TagMenuOptions() {
   const { t } = useTranslation('tessel');
   const library = useLibrary();
   const tags = useDeferredCounts().tags;
@@ -23,6 +24,37 @@ function AllTagsMenu({ count }: { count: number }) {
   const [search, setSearch] = useState('');
   const needle = search.trim().toLowerCase().replace(/^#+/, '');
   const shown = (needle ? tags.filter(([tag]) => tag.includes(needle)) : tags).slice(0, MENU_ROWS);
+  return (
+    <>
+      <input
+        className="filter-popover__search"
+        type="search"
+        placeholder={t('library.tagsPage.search')}
+        aria-label={t('library.tagsPage.search')}
+        value={search}
+        onChange={(event) => setSearch(event.target.value)}
+      />
+      <div className="filter-popover__options">
+        {shown.length === 0 && <p className="tag-menu__none">{t('library.chips.noTags')}</p>}
+        {shown.map(([tag, uses]) => (
+          <label key={tag} className="filter-option">
+            <input
+              type="checkbox"
+              checked={active.includes(tag)}
+              onChange={() => library.toggleTagFilter(tag)}
+            />
+            <span className="filter-option__label">#{tag}</span>
+            <span className="filter-option__count">{uses.toLocaleString()}</span>
+          </label>
+        ))}
+      </div>
+    </>
+  );
+}
+
+function AllTagsMenu({ count }: { count: number }) {
+  const { t } = useTranslation('tessel');
+  const library = useLibrary();
   return (
     <Popover.Root>
       <Popover.Trigger asChild>
@@ -33,28 +65,7 @@ function AllTagsMenu({ count }: { count: number }) {
       </Popover.Trigger>
       <Popover.Portal>
         <Popover.Content className="popover tag-menu" align="start" sideOffset={4} data-filter-chip>
-          <input
-            className="filter-popover__search"
-            type="search"
-            placeholder={t('library.tagsPage.search')}
-            aria-label={t('library.tagsPage.search')}
-            value={search}
-            onChange={(event) => setSearch(event.target.value)}
-          />
-          <div className="filter-popover__options">
-            {shown.length === 0 && <p className="tag-menu__none">{t('library.chips.noTags')}</p>}
-            {shown.map(([tag, uses]) => (
-              <label key={tag} className="filter-option">
-                <input
-                  type="checkbox"
-                  checked={active.includes(tag)}
-                  onChange={() => library.toggleTagFilter(tag)}
-                />
-                <span className="filter-option__label">#{tag}</span>
-                <span className="filter-option__count">{uses.toLocaleString()}</span>
-              </label>
-            ))}
-          </div>
+          <TagMenuOptions />
           <Popover.Close asChild>
             <button
               type="button"
@@ -74,14 +85,13 @@ function AllTagsMenu({ count }: { count: number }) {
 export function QuickChips() {
   const { t } = useTranslation('tessel');
   const library = useLibrary();
-  const visible = useDeferredValue(useVisible());
-  const viewDrops = useDeferredViewDrops();
+  const visible = useListRows();
   const unreadOnly = useLibraryState((state) => state.unreadOnly);
   const active = useLibraryState((state) => state.tagFilters);
   const allTags = useDeferredCounts().tags.length;
   const uses = useOutcome(tagUses(visible), NO_USES);
   const candidates = useMemo(() => candidateTags(uses, active), [uses, active]);
-  const unread = useMemo(() => unreadCount(viewDrops), [viewDrops]);
+  const { unread } = useViewTally();
   const showNew = (unread > 0 && visible.length > 0) || unreadOnly;
 
   const rowRef = useRef<HTMLDivElement>(null);

@@ -2,7 +2,7 @@ import { fileRecord, makeDrop } from '../testing/makeDrop';
 import { EMPTY_FILTERS } from '../derive/filters';
 import { filterOptions } from './filterOptions';
 import { chipRule, withFieldValues } from './filterRules';
-import { candidateTags, chipsThatFit, tagUses, unreadCount } from './quickChips';
+import { candidateTags, chipsThatFit, tagUses } from './quickChips';
 
 describe('quick-filter chips', () => {
   const drops = [
@@ -10,10 +10,6 @@ describe('quick-filter chips', () => {
     makeDrop({ tags: ['a', 'c'], reviewedAt: null, archived: true }),
     makeDrop({ tags: ['c', 'a'] }),
   ];
-
-  test('New counts unread drops that are not archived', () => {
-    expect(unreadCount(drops)).toBe(1);
-  });
 
   test('candidates: active first, then by use with ties by name, at most twelve or every active one', () => {
     const uses = tagUses(drops);

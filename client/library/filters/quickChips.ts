@@ -5,13 +5,6 @@ export const MAX_CANDIDATES = 12;
 const ROW_RESERVE = 24 + 12 + 96;
 const GAP = 6;
 
-/** Unread drops of the view that are not archived: the count of the "New" chip. */
-export function unreadCount(viewDrops: readonly Drop[]): number {
-  let count = 0;
-  for (const drop of viewDrops) if (drop.reviewedAt === null && !drop.archived) count += 1;
-  return count;
-}
-
 /** Tags with how many drops of the list carry them: most first, ties by name. */
 export const tagUses = slicedPass<readonly Drop[], Map<string, number>, [string, number][]>({
   length: (drops) => drops.length,

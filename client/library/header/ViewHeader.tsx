@@ -3,7 +3,7 @@ import { DropdownMenu, ToggleGroup } from 'radix-ui';
 import { useTranslation } from 'react-i18next';
 import {
   useDeferredCounts,
-  useDeferredViewDrops,
+  useViewTally,
   useLibrary,
   useLibraryState,
   useVisible,
@@ -96,7 +96,7 @@ export function ViewHeader() {
   const projects = useLibraryState((state) => state.projects);
   const narrowed = useLibraryState(isNarrowed);
   const selectMode = useLibraryState((state) => state.selectMode);
-  const viewTotal = useDeferredViewDrops().length;
+  const viewTotal = useViewTally().total;
   const tagTotal = useDeferredCounts().tags.length;
   const shown = useVisible().length;
   const label = viewLabel(view, { categories, projects }, t);

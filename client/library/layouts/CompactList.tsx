@@ -1,7 +1,7 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { useEffect, type RefObject } from 'react';
 import { useTranslation } from 'react-i18next';
-import { useVisible } from '../LibraryContext';
+import { useListRows } from '../LibraryContext';
 import { CompactRow } from './CompactRow';
 import { BATCHED_SCROLL } from './batchedScroll';
 import { useListFlags } from './useListFlags';
@@ -15,7 +15,7 @@ const PASSAGE_HEIGHT = 34;
 /** One row per drop; only the rows near the viewport exist. */
 export function CompactList({ scrollRef }: { scrollRef: RefObject<HTMLDivElement | null> }) {
   const { t } = useTranslation('tessel');
-  const drops = useVisible();
+  const drops = useListRows();
   const flags = useListFlags();
   const now = useNow();
   const places = flags.places;

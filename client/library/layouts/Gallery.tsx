@@ -1,7 +1,7 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { useEffect, useLayoutEffect, useState, type RefObject } from 'react';
 import { useTranslation } from 'react-i18next';
-import { useLibraryState, useVisible } from '../LibraryContext';
+import { useLibraryState, useListRows } from '../LibraryContext';
 import { cardOf, type CardFields } from '../prefs/viewPrefs';
 import { GalleryCard } from './GalleryCard';
 import { BATCHED_SCROLL } from './batchedScroll';
@@ -54,7 +54,7 @@ function useWidth(ref: RefObject<HTMLDivElement | null>): number {
 /** The gallery: rows of cards, only the rows near the viewport exist. */
 export function Gallery({ scrollRef }: { scrollRef: RefObject<HTMLDivElement | null> }) {
   const { t } = useTranslation('tessel');
-  const drops = useVisible();
+  const drops = useListRows();
   const flags = useListFlags();
   const now = useNow();
   const prefs = useLibraryState((state) => state.viewPrefs[state.view]);
@@ -67,7 +67,7 @@ export function Gallery({ scrollRef }: { scrollRef: RefObject<HTMLDivElement | n
     count: rows,
     getScrollElement: () => scrollRef.current,
     estimateSize: () => height,
-    overscan: 2,
+    overscan: 1,
     gap: GAP,
     ...BATCHED_SCROLL,
   });

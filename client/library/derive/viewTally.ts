@@ -1,0 +1,44 @@
+import { categorySlugs } from './categories';
+import { slicedPass } from './slices';
+import { viewTest } from './view';
+import { baseList, type ViewInput } from './visible';
+
+/** The view before narrowing: how many drops it holds, and how many of them are new. */
+export interface ViewTally {
+  total: number;
+  /** Not reviewed and not archived: the count of the "New" chip. */
+  unread: number;
+}
+
+export const NO_VIEW_TALLY: ViewTally = { total: 0, unread: 0 };
+
+/**
+ * Counted without making the view's list: the header and the chips want two numbers, and a
+ * list of 100,000 drops costs more to make than to count. Shared by both, a slice per task.
+ */
+export const viewTally = slicedPass<
+  ViewInput,
+  ViewTally & { test: ReturnType<typeof viewTest> },
+  ViewTally
+>({
+  length: (input) => baseList(input).length,
+  start: (input) => ({
+    total: 0,
+    unread: 0,
+    test: viewTest(input.view, categorySlugs(input.categories)),
+  }),
+  step(work, input, from, to) {
+    const list = baseList(input);
+    for (let index = from; index < to; index += 1) {
+      const drop = list[index];
+      if (!drop || !work.test(drop)) continue;
+      work.total += 1;
+      if (drop.reviewedAt === null && !drop.archived) work.unread += 1;
+    }
+  },
+  finish: ({ total, unread }) => ({ total, unread }),
+  same: (a, b) =>
+    baseList(a) === baseList(b) &&
+    a.view === b.view &&
+    categorySlugs(a.categories) === categorySlugs(b.categories),
+});
