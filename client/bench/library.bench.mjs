@@ -92,12 +92,16 @@ try {
   // median of the rounds' longest tasks is held against the goal, the worst shown beside it.
   const SCROLLER = '.list-area__scroll';
   const cases = {
-    // Loaded as the app loads it: the service's list read in, indexed and shown.
-    'show the list': () =>
-      page.evaluate(async () => {
-        await window.__bench.reload();
-        await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 50)));
-      }),
+    // Loaded as the app loads it into an empty library: the service's list read in, indexed
+    // and shown.
+    'show the list': {
+      before: () => page.evaluate(() => window.__bench.empty()),
+      act: () =>
+        page.evaluate(async () => {
+          await window.__bench.load();
+          await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 50)));
+        }),
+    },
     'scroll the list': async () => {
       await page.mouse.move(800, 500);
       for (let step = 0; step < 60; step += 1) {
@@ -129,10 +133,15 @@ try {
   // Each round starts with the garbage of the rounds before it collected, so that a round is
   // charged only for the collections its own work brings.
   const cdp = await page.context().newCDPSession(page);
-  for (const [name, action] of Object.entries(cases)) {
+  for (const [name, task] of Object.entries(cases)) {
+    const { before, act } = typeof task === 'function' ? { act: task } : task;
     const rounds = [];
     for (let round = 0; round < ROUNDS; round += 1) {
-      rounds.push(await longestTask(page, action));
+      if (before) {
+        await before();
+        await page.waitForTimeout(200);
+      }
+      rounds.push(await longestTask(page, act));
       // Every round starts where the first did: at the top, in the first layout.
       await page.evaluate(
         ([scroller, first]) => {
@@ -146,9 +155,10 @@ try {
     }
     const sorted = [...rounds].sort((a, b) => a - b);
     const median = sorted[Math.floor(sorted.length / 2)];
+    const within = rounds.filter((ms) => ms <= GOAL_BLOCK_MS).length;
     const verdict = median <= GOAL_BLOCK_MS ? 'ok' : 'OVER GOAL';
     console.log(
-      `  longest blocking task, ${name}: median ${median.toFixed(0)} ms, worst ${sorted.at(-1).toFixed(0)} ms over ${ROUNDS} rounds (goal <= ${GOAL_BLOCK_MS}) ${verdict}`,
+      `  longest blocking task, ${name}: median ${median.toFixed(0)} ms, worst ${sorted.at(-1).toFixed(0)} ms, ${within} of ${ROUNDS} rounds within ${GOAL_BLOCK_MS} ms (goal: median <= ${GOAL_BLOCK_MS}) ${verdict}`,
     );
   }
 } finally {

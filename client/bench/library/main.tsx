@@ -29,7 +29,8 @@ declare global {
   interface Window {
     __bench: {
       library: typeof library;
-      reload(): Promise<void>;
+      empty(): void;
+      load(): Promise<void>;
       derive(): ReturnType<typeof measureDerivations>;
     };
   }
@@ -46,10 +47,13 @@ const instantService = {
   sync: async () => null,
 };
 
-/** Empties the library, then loads the drops again through the app's own loading. */
-async function reload(): Promise<void> {
+/** Empties the library, as it is before the first load. */
+function empty(): void {
   library.access.write({ load: 'idle', drops: [], byId: new Map(), serverTime: null });
-  await new Promise((done) => setTimeout(done, 50));
+}
+
+/** Loads the drops through the app's own loading. */
+async function load(): Promise<void> {
   const sync = createLibrarySync({
     client: instantService,
     store: library.access,
@@ -61,7 +65,8 @@ async function reload(): Promise<void> {
 
 window.__bench = {
   library,
-  reload,
+  empty,
+  load,
   derive: () => measureDerivations(drops, BENCH_CATEGORIES),
 };
 
