@@ -86,7 +86,7 @@ describe('the library on the demo data', () => {
     await screenshot(page, 'library-platform-view');
   });
 
-  test('quick filters: a tag chip and New narrow the list, and Clear brings it back', async () => {
+  test('quick filters: a tag chip, New and a filter chip narrow the list, and Clear filters brings it back', async () => {
     const page = await openLibrary();
     const live = drops.filter((d) => !d.archived);
     const chip = page.locator('.quick-chips button.quick-chip:not(.quick-chip--new)').first();
@@ -106,6 +106,16 @@ describe('the library on the demo data', () => {
     await page.locator('.view-header__count').waitFor();
     assert.equal((await page.locator('.row__title--unread').count()) > 0, true);
     await newChip.click();
+    await eventually(async () => (await count(page).innerText()) === String(live.length));
+
+    // A filter chip's pop-over narrows by the value picked, and Clear filters lets go of it.
+    await page.locator('.filter-chip__button', { hasText: 'Type' }).first().click();
+    const option = page.locator('.filter-popover .filter-option').first();
+    const typed = Number((await option.locator('.filter-option__count').innerText()).replace(/,/g, ''));
+    await option.locator('input').check();
+    await eventually(async () => (await count(page).innerText()) === `${typed} of ${live.length}`);
+    await page.keyboard.press('Escape');
+    await page.getByRole('button', { name: 'Clear filters' }).click();
     await eventually(async () => (await count(page).innerText()) === String(live.length));
   });
 
@@ -127,6 +137,23 @@ describe('the library on the demo data', () => {
       JSON.parse(localStorage.getItem('tessel.library.views')),
     );
     assert.equal(stored.all.layout, 'table');
+
+    // The active drop stays in view when the layout changes.
+    await page.locator('.view-header__label').click();
+    for (let step = 0; step < 40; step += 1) await page.keyboard.press('j');
+    const activeId = await page
+      .locator('[role="listitem"][aria-current="true"]')
+      .getAttribute('data-drop-id');
+    await page.getByRole('radio', { name: 'Gallery' }).click();
+    const card = page.locator(`.gallery .card[data-drop-id="${activeId}"]`);
+    await card.waitFor();
+    await eventually(() =>
+      card.evaluate((element) => {
+        const box = element.getBoundingClientRect();
+        const view = element.closest('.list-area__scroll').getBoundingClientRect();
+        return box.top >= view.top - 1 && box.bottom <= view.bottom + 1;
+      }),
+    );
   });
 
   test('keyboard: J and K move, X selects, Escape lets go, G then A, F or R goes', async () => {
@@ -213,6 +240,9 @@ describe('the library on the demo data', () => {
       const all = locale === 'ko-KR' ? '모든 드롭' : 'All drops';
       assert.equal(await heading(page).innerText(), all);
       await screenshot(page, `library-list-${locale}-${colorScheme}`);
+      await page.getByRole('radio', { name: locale === 'ko-KR' ? '갤러리' : 'Gallery' }).click();
+      await page.locator('.gallery .card').first().waitFor();
+      await screenshot(page, `library-gallery-${locale}-${colorScheme}`);
     });
   }
 });

@@ -13,6 +13,9 @@ const MIN_CARD = 220;
 const MAX_CARD = 320;
 const GAP = 16;
 const PADDING = 24;
+// Room above the first row, kept inside the virtualiser's sizes (not a CSS margin) so that
+// scrolling a card into view lands on the card itself.
+const TOP = 4;
 // Every card of a view has the same height, worked out from its width and the fields shown,
 // so the virtualiser never measures a row.
 const BODY = { padding: 22, title: 38, gap: 6, summary: 36, line: 20, foot: 18 };
@@ -69,6 +72,7 @@ export function Gallery({ scrollRef }: { scrollRef: RefObject<HTMLDivElement | n
     estimateSize: () => height,
     overscan: 1,
     gap: GAP,
+    paddingStart: TOP,
     ...BATCHED_SCROLL,
   });
   useEffect(() => virtualizer.measure(), [virtualizer, height]);

@@ -1,6 +1,8 @@
 import type { Status } from '../../core/model/status';
 import { emptyStateFor, type EmptyInput } from './emptyState';
 import { listMode } from './listMode';
+import { titleText } from './titleText';
+import { fileRecord, makeDrop } from '../testing/makeDrop';
 
 describe('what the list area shows', () => {
   const ready = {
@@ -92,5 +94,30 @@ describe('empty states', () => {
     ['another view', { view: 'platform:x' }, 'nothing', 'nothingBody', []],
   ])('%s', (_name, change, title, body, actions) => {
     expect(emptyStateFor({ ...base, ...change })).toEqual({ title, body, actions });
+  });
+});
+
+describe('the title a row shows', () => {
+  const t = (key: string) => `<${key}>`;
+  test.each([
+    ['the display title', makeDrop({ title: 'Hello' }), 'Hello'],
+    [
+      'a file with a record: its name',
+      makeDrop({ kind: 'file', file: fileRecord('deck.pdf', 'pdf') }),
+      'deck.pdf',
+    ],
+    [
+      'a file without a record or note shows its kind',
+      makeDrop({ kind: 'file' }),
+      '<library.kinds.file>',
+    ],
+    [
+      'an image with nothing to show',
+      makeDrop({ kind: 'image', summary: 'Sunset' }),
+      '<library.kinds.image>',
+    ],
+    ['any other drop with nothing to show', makeDrop({ kind: 'link' }), '<library.kinds.untitled>'],
+  ])('%s', (_name, drop, expected) => {
+    expect(titleText(drop, t)).toBe(expected);
   });
 });
