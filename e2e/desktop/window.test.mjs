@@ -1,4 +1,5 @@
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { after, before, describe, test } from 'node:test';
 import { startDesktop, driveApp } from '../lib/desktop.mjs';
 import { binaries } from '../lib/paths.mjs';
@@ -42,6 +43,20 @@ describe('the real app in the real web view', () => {
       return { inline: window.__inline === true, file };
     `);
     assert.deepEqual(blocked, { inline: false, file: 'blocked' });
+  });
+
+  test('the window carries the app icon for the task switcher and panels', () => {
+    const run = (command, args) =>
+      execFileSync(command, args, { env: { ...process.env, ...desktop.env }, encoding: 'utf8' });
+    const windows = run('xdotool', ['search', '--pid', String(app.pid)]).trim().split('\n');
+    // Width and height, the first two numbers of the property.
+    const icons = windows.map((id) =>
+      run('xprop', ['-id', id, '-f', '_NET_WM_ICON', '32c', '=$0,$1\n', '_NET_WM_ICON']),
+    );
+    assert.ok(
+      icons.some((text) => /^_NET_WM_ICON\(CARDINAL\)=\d+,\d+$/m.test(text)),
+      icons.join('\n'),
+    );
   });
 
   test('window buttons act on the real window', async () => {

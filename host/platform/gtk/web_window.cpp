@@ -44,6 +44,22 @@ bool env_flag(const char* name) {
   return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
+// The icon the window manager shows for the window (task switcher, panel); a broken image leaves
+// the default in place rather than stopping the window.
+void set_icon(GtkWindow* window, const std::string& png) {
+  if (png.empty()) return;
+  GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type("png", nullptr));
+  if (!loader) return;
+  const auto* bytes = reinterpret_cast<const guchar*>(png.data());
+  const bool written = gdk_pixbuf_loader_write(loader.get(), bytes, png.size(), nullptr);
+  // Closed whatever the write did: a loader must be closed before it goes.
+  const bool closed = gdk_pixbuf_loader_close(loader.get(), nullptr);
+  if (!written || !closed) return;
+  if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader.get())) {
+    gtk_window_set_icon(window, icon);
+  }
+}
+
 }  // namespace
 
 WebWindow::WebWindow(GtkApplication* app, MainThread& main_thread, const WindowSpec& spec,
@@ -55,6 +71,7 @@ WebWindow::WebWindow(GtkApplication* app, MainThread& main_thread, const WindowS
   window_ = gtk_application_window_new(app);
   gtk_window_set_title(GTK_WINDOW(window_), spec.title.c_str());
   gtk_window_set_decorated(GTK_WINDOW(window_), FALSE);
+  set_icon(GTK_WINDOW(window_), spec.icon_png);
   GdkGeometry hints{};
   hints.min_width = spec.min_width;
   hints.min_height = spec.min_height;
