@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <map>
 #include <thread>
 
 #include "bookmarks/bookmarks_commands.h"
@@ -38,6 +39,15 @@ class BrowserHome : public testing::Test {
     return read_bookmarks(user_folders(system), browsers, temp_root_, log_);
   }
 
+  // Every file under the home, by path: the browsers' files must read the same after a read.
+  std::map<fs::path, std::string> home_files() const {
+    std::map<fs::path, std::string> files;
+    for (const auto& item : fs::recursive_directory_iterator(home())) {
+      if (item.is_regular_file()) files[item.path()] = fixtures::file_bytes(item.path());
+    }
+    return files;
+  }
+
   static std::vector<std::string> summary(const std::vector<BookmarkEntry>& entries) {
     std::vector<std::string> lines;
     for (const auto& entry : entries) {
@@ -52,7 +62,8 @@ class BrowserHome : public testing::Test {
   platform::fake::FakeLog log_{journal_};
 };
 
-TEST_F(BrowserHome, ReadsEveryProfileInBrowserOrder) {
+TEST_F(BrowserHome, ReadsEveryProfileInBrowserOrderAndChangesNoFileOfThem) {
+  const auto before = home_files();
   EXPECT_EQ(summary(read()), (std::vector<std::string>{
                                  "chrome/Person 1 https://docs.example.org/start",
                                  "chrome/Person 1 https://blog.example.net/posts/42",
@@ -70,6 +81,7 @@ TEST_F(BrowserHome, ReadsEveryProfileInBrowserOrder) {
                              }));
   EXPECT_TRUE(log_.lines().empty());
   EXPECT_TRUE(fs::is_empty(temp_root_));
+  EXPECT_EQ(home_files(), before);
 }
 
 TEST_F(BrowserHome, AProfileThatCannotBeReadIsSkippedWithAWarningAndTheOthersAreRead) {
