@@ -11,6 +11,7 @@ import {
   useListRows,
 } from '../LibraryContext';
 import { candidateTags, chipsThatFit, tagUses } from './quickChips';
+import { PopoverSearch } from './PopoverSearch';
 
 const MENU_ROWS = 200;
 const NO_USES: [string, number][] = [];
@@ -26,14 +27,7 @@ function TagMenuOptions() {
   const shown = (needle ? tags.filter(([tag]) => tag.includes(needle)) : tags).slice(0, MENU_ROWS);
   return (
     <>
-      <input
-        className="filter-popover__search"
-        type="search"
-        placeholder={t('library.tagsPage.search')}
-        aria-label={t('library.tagsPage.search')}
-        value={search}
-        onChange={(event) => setSearch(event.target.value)}
-      />
+      <PopoverSearch label={t('library.tagsPage.search')} value={search} onChange={setSearch} />
       <div className="filter-popover__options">
         {shown.length === 0 && <p className="tag-menu__none">{t('library.chips.noTags')}</p>}
         {shown.map(([tag, uses]) => (

@@ -6,6 +6,7 @@ import type { FilterField, FilterRule } from '../derive/filters';
 import type { FilterOption } from './filterOptions';
 import { toggled } from './filterRules';
 import { optionLabel } from './optionLabel';
+import { PopoverSearch } from './PopoverSearch';
 
 const SEARCH_FROM = 8;
 
@@ -91,13 +92,10 @@ export function RuleChip(props: Props) {
             </div>
           )}
           {options.length > SEARCH_FROM && (
-            <input
-              className="filter-popover__search"
-              type="search"
-              placeholder={t('library.filters.search')}
-              aria-label={t('library.filters.search')}
+            <PopoverSearch
+              label={t('library.filters.search')}
               value={search}
-              onChange={(event) => setSearch(event.target.value)}
+              onChange={setSearch}
             />
           )}
           <div className="filter-popover__options" role="group" aria-label={fieldName}>
