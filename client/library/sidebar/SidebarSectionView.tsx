@@ -106,6 +106,7 @@ export function SidebarSectionView(props: Props) {
             <button
               type="button"
               className="sidebar-row sidebar-row--quiet"
+              disabled={!props.onNewProject}
               onClick={props.onNewProject}
             >
               <span className="sidebar-row__icon">
