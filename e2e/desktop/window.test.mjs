@@ -30,10 +30,7 @@ describe('the real app in the real web view', () => {
       e2e: true,
     });
     assert.equal((await app.invoke('open_external', { url: 'ftp://example.org' })).error, 'refused');
-    // The page is in the DOM before it is on screen: a shot taken then shows a white window.
-    await app.executeAsync(
-      'await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));',
-    );
+    await app.painted();
     await desktop.screenshot('desktop-sign-in');
   });
 

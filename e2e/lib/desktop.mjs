@@ -253,6 +253,12 @@ export async function driveApp(desktop, binary, { env = {}, args = [] } = {}) {
         script: `const done = arguments[arguments.length - 1]; (async () => { ${script} })().then(done, (e) => done({ __error: String(e) }));`,
         args,
       }),
+    /**
+     * Waits until what the page has drawn is on screen: the DOM is ready a moment before WebKit
+     * shows it, and a screenshot taken between the two shows a white window.
+     */
+    painted: () =>
+      app.executeAsync('await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));'),
     /** Runs a host command through the real bridge of the page. */
     async invoke(command, commandArgs = {}) {
       return app.executeAsync(
