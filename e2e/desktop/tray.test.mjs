@@ -71,6 +71,10 @@ describe('the tray on an XEmbed system tray', () => {
 
   test("a right click opens the menu in the user's language; its Quit exits with close-to-tray on", async () => {
     const icon = await embeddedIcon(desktop);
+    // The page speaks the language the tray speaks.
+    assert.equal(await app.execute('return navigator.language'), 'ko');
+    await app.waitFor("return document.documentElement.lang === 'ko'");
+    await app.painted();
     const menusBefore = (await sh(desktop, 'xdotool', ['search', '--onlyvisible', '--class', 'tessel-e2e'])).split('\n');
     await sh(desktop, 'xdotool', ['mousemove', `${icon.x}`, `${icon.y}`, 'click', '3']);
     await waitUntil(

@@ -66,7 +66,9 @@ struct WindowSpec {
   std::string bridge_script;  // installed at document start in the top frame
   std::string storage_dir;    // where the web view keeps local storage, IndexedDB and cookies
   std::string icon_png;       // the application's icon, PNG bytes; empty for none
-  int width = 0;              // logical pixels
+  // The user's languages, most wanted first, as language tags: what the page reads as its own.
+  std::vector<std::string> languages;
+  int width = 0;  // logical pixels
   int height = 0;
   int min_width = 0;
   int min_height = 0;

@@ -162,6 +162,7 @@ void Host::create_main_window() {
       .bridge_script = std::string(commands::kBridgeScript),
       .storage_dir = platform_.system().data_dir(std::string(identity_.identifier)) + "/webview",
       .icon_png = app_icon(),
+      .languages = platform_.system().preferred_languages(),
       .width = kWindowWidth,
       .height = kWindowHeight,
       .min_width = kMinimumWidth,

@@ -31,6 +31,7 @@ TEST(StartUp, RegistersServicesInOrderThenRunsTheSetUpStep) {
   EXPECT_TRUE(window.visible);
   EXPECT_EQ(window.loaded, std::vector<std::string>{"tessel-app://app/"});
   EXPECT_EQ(window.spec.icon_png, "PNG");
+  EXPECT_EQ(window.spec.languages, fixture.platform.system_info.languages);
   EXPECT_TRUE(fixture.platform.tray_icon.installed);
   ASSERT_TRUE(fixture.platform.global_shortcut.bound);
   EXPECT_EQ(fixture.platform.global_shortcut.bound->key, "space");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "commands/bridge.h"
 
@@ -96,6 +97,14 @@ void WebWindow::build_web_view(const WindowSpec& spec) {
   context_.reset(webkit_web_context_new_with_website_data_manager(data.get()));
   webkit_web_context_register_uri_scheme(context_.get(), spec.asset_scheme.c_str(),
                                          &WebWindow::on_scheme_request, this, nullptr);
+  // The page picks its language from these, as the host picked its own texts: without them the
+  // web view would go by the process locale alone and could speak another language than the tray.
+  if (!spec.languages.empty()) {
+    std::vector<const char*> languages;
+    for (const auto& language : spec.languages) languages.push_back(language.c_str());
+    languages.push_back(nullptr);
+    webkit_web_context_set_preferred_languages(context_.get(), languages.data());
+  }
   auto* security = webkit_web_context_get_security_manager(context_.get());
   webkit_security_manager_register_uri_scheme_as_secure(security, spec.asset_scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, spec.asset_scheme.c_str());
