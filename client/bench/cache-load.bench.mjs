@@ -124,24 +124,24 @@ try {
   const page = await context.newPage();
   await page.goto(`http://127.0.0.1:${server.address().port}/`);
   await page.waitForFunction(() => 'cacheBench' in window);
-  const figures = await page.evaluate(
-    async ({ rounds }) => {
-      const text = await (await fetch('/drops.json')).text();
-      const bench = window.cacheBench;
-      const count = await bench.prepare(text);
-      const parse = [];
-      const read = [];
-      const load = [];
-      // Alternating rounds, so that a busy machine weighs on both sides alike.
-      for (let round = 0; round < rounds; round += 1) {
-        parse.push(bench.parseOnce(text));
-        read.push(await bench.readOnce(count));
-        load.push(await bench.loadOnce(count));
-      }
-      return { count, bytes: text.length, parse, read, load };
-    },
-    { rounds: ROUNDS },
-  );
+  const setup = await page.evaluate(async () => {
+    const text = await (await fetch('/drops.json')).text();
+    window.benchText = text;
+    return { count: await window.cacheBench.prepare(text), bytes: text.length };
+  });
+  // Each measurement starts from a collected heap, so that the garbage of the one before does
+  // not fall on it; alternating rounds let a busy machine weigh on both sides alike.
+  const session = await context.newCDPSession(page);
+  const measure = async (step) => {
+    await session.send('HeapProfiler.collectGarbage');
+    return page.evaluate(step, setup.count);
+  };
+  const figures = { ...setup, parse: [], read: [], load: [] };
+  for (let round = 0; round < ROUNDS; round += 1) {
+    figures.parse.push(await measure(() => window.cacheBench.parseOnce(window.benchText)));
+    figures.read.push(await measure((count) => window.cacheBench.readOnce(count)));
+    figures.load.push(await measure((count) => window.cacheBench.loadOnce(count)));
+  }
   const parse = median(figures.parse);
   const read = median(figures.read);
   const load = median(figures.load);
