@@ -136,18 +136,28 @@ try {
     await session.send('HeapProfiler.collectGarbage');
     return page.evaluate(step, setup.count);
   };
-  const figures = { ...setup, parse: [], read: [], load: [] };
+  const figures = { ...setup, parse: [], handOver: [], parts: [], read: [], load: [] };
   for (let round = 0; round < ROUNDS; round += 1) {
     figures.parse.push(await measure(() => window.cacheBench.parseOnce(window.benchText)));
+    figures.handOver.push(await measure((count) => window.cacheBench.handOverOnce(count)));
+    figures.parts.push(await measure((count) => window.cacheBench.parsePartsOnce(count)));
     figures.read.push(await measure((count) => window.cacheBench.readOnce(count)));
     figures.load.push(await measure((count) => window.cacheBench.loadOnce(count)));
   }
   const parse = median(figures.parse);
+  const handOver = median(figures.handOver);
+  const parts = median(figures.parts);
   const read = median(figures.read);
   const load = median(figures.load);
   const ratio = load / parse;
   console.log(`cached drops: ${figures.count}, list JSON ${(figures.bytes / 1e6).toFixed(1)} MB`);
   console.log(`JSON.parse of the list: median ${parse.toFixed(1)} ms`);
+  const times = (ms) => `${ms.toFixed(1)} ms (${(ms / parse).toFixed(2)}x)`;
+  // The database's share and the parser's, each measured alone: the page's thread does both,
+  // one part after another, so a read costs about their sum whatever the form of the load.
+  console.log(`the database handing the parts over, unparsed: median ${times(handOver)}`);
+  console.log(`parsing the parts, already in memory: median ${times(parts)}`);
+  console.log(`  the two added up: ${times(handOver + parts)}`);
   // The part of the load that is the indexed database's and the parser's alone.
   console.log(
     `reading the cached list back, parts parsed: median ${read.toFixed(1)} ms (${(read / parse).toFixed(2)}x)`,

@@ -1,7 +1,7 @@
 // The page side of the cache-load benchmark: the real cache, caching client, loading operations
 // and library store, with a service that answers at once so only the cache and the store count.
 import { createCachingClient } from '../core/cache/cachingClient';
-import { readDropList, writeDropList } from '../core/cache/cachedDropList';
+import { DROPS_PER_PART, partKey, readDropList, writeDropList } from '../core/cache/cachedDropList';
 import { createIndexedDbCache } from '../core/cache/indexedDbCache';
 import type { ServiceClient } from '../core/api/serviceClient';
 import type { DropList } from '../core/model/drop';
@@ -58,6 +58,36 @@ async function readOnce(expected: number): Promise<number> {
   return took;
 }
 
+// The parts' texts of the last hand-over, for parsing them apart from reading them.
+let handedOver: string[] = [];
+
+/** Milliseconds for the indexed database to hand the cached parts over, none of them parsed. */
+async function handOverOnce(expected: number): Promise<number> {
+  const parts = Math.ceil(expected / DROPS_PER_PART);
+  const start = performance.now();
+  const values = await Promise.all(
+    Array.from({ length: parts }, (_, index) =>
+      cache.get<{ drops: string }>(partKey(LIST_KEY, index)),
+    ),
+  );
+  const took = performance.now() - start;
+  handedOver = values.map((value) => value?.drops ?? '');
+  if (handedOver.some((text) => text === '')) throw new Error('a part is missing');
+  return took;
+}
+
+/** Milliseconds to parse the parts of the last hand-over, as the read does. */
+function parsePartsOnce(expected: number): number {
+  const start = performance.now();
+  const drops: unknown[] = [];
+  for (const text of handedOver) for (const drop of JSON.parse(text) as unknown[]) drops.push(drop);
+  const took = performance.now() - start;
+  // Kept texts would weigh on every later measurement's collections.
+  handedOver = [];
+  if (drops.length !== expected) throw new Error(`parsed ${drops.length} drops`);
+  return took;
+}
+
 /** Milliseconds from asking a fresh library to load until its store holds the cached drops. */
 async function loadOnce(expected: number): Promise<number> {
   const client = createCachingClient(instantService, cache, USER);
@@ -77,4 +107,6 @@ async function loadOnce(expected: number): Promise<number> {
   return took;
 }
 
-Object.assign(window, { cacheBench: { prepare, parseOnce, readOnce, loadOnce } });
+Object.assign(window, {
+  cacheBench: { prepare, parseOnce, handOverOnce, parsePartsOnce, readOnce, loadOnce },
+});

@@ -23,7 +23,8 @@ interface ListPart {
   drops: string;
 }
 
-const partKey = (key: string, index: number) => `${key}:${index}`;
+/** Where a list's part is kept: the list's key, `:` and the part's number. */
+export const partKey = (key: string, index: number) => `${key}:${index}`;
 
 let written = 0;
 const newStamp = () =>
