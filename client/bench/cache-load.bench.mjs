@@ -1,6 +1,7 @@
-// Loading a cached list of 50,000 drops into the library store, in Chromium with its real
-// indexed database, against JSON.parse of the same list measured in the same rounds.
-/* global console, fetch, window -- Node runs this file; the functions passed to the page run there. */
+// Loading a cached list of 50,000 drops into the library store, against JSON.parse of the same
+// list measured in the same rounds: in Chromium, and in WebKitGTK, the app's own engine, each
+// with its real indexed database.
+/* global console, window -- Node runs this file; the functions passed to the page run there. */
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
@@ -10,6 +11,9 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const DROPS = 50_000;
 const ROUNDS = 7;
+// WebKitGTK offers a page no way to collect the heap first: more rounds steady its medians.
+const WEBKIT_ROUNDS = 11;
+const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const GOAL = 1.5;
 
 const clientDir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
@@ -107,68 +111,97 @@ function serve(outDir, json) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-const outDir = mkdtempSync(join(tmpdir(), 'tessel-cache-bench-'));
-const profile = mkdtempSync(join(tmpdir(), 'tessel-cache-bench-profile-'));
-let server;
-let context;
-try {
-  await bundle(outDir);
-  const json = JSON.stringify(dropList(DROPS));
-  server = await serve(outDir, json);
+const STEPS = ['parseOnce', 'handOverOnce', 'parsePartsOnce', 'readOnce', 'loadOnce'];
+
+/**
+ * Alternating rounds of every step, so that a busy machine weighs on all alike; `run` runs one
+ * step of the page's `cacheBench` with the list's size and answers its milliseconds.
+ */
+async function measure(engine, rounds, setup, run) {
+  const figures = Object.fromEntries(STEPS.map((step) => [step, []]));
+  for (let round = 0; round < rounds; round += 1) {
+    for (const step of STEPS) figures[step].push(await run(step, setup.count));
+  }
+  const [parse, handOver, parts, read, load] = STEPS.map((step) => median(figures[step]));
+  const times = (ms) => `${ms.toFixed(1)} ms (${(ms / parse).toFixed(2)}x)`;
+  const ratio = load / parse;
+  console.log(`${engine}, median of ${rounds} rounds:`);
+  console.log(`  JSON.parse of the list: ${parse.toFixed(1)} ms`);
+  // The database's share and the parser's, each measured alone: the page's thread does both,
+  // one part after another, so a read costs about their sum whatever the form of the load.
+  console.log(`  the database handing the parts over, unparsed: ${times(handOver)}`);
+  console.log(`  parsing the parts, already in memory: ${times(parts)}`);
+  console.log(`    the two added up: ${times(handOver + parts)}`);
+  console.log(`  reading the cached list back, parts parsed: ${times(read)}`);
+  console.log(`  load from the cache into the library store: ${load.toFixed(1)} ms`);
+  console.log(
+    `  ratio ${ratio.toFixed(2)} (goal at most ${GOAL}): ${ratio <= GOAL ? 'met' : 'NOT met'}`,
+  );
+}
+
+async function inChromium(url) {
+  const profile = mkdtempSync(join(tmpdir(), 'tessel-cache-bench-profile-'));
   const e2eRequire = createRequire(join(repoRoot, 'e2e/package.json'));
   const { chromium } = e2eRequire('playwright-core');
-  context = await chromium.launchPersistentContext(profile, {
+  const context = await chromium.launchPersistentContext(profile, {
     executablePath: '/usr/bin/chromium',
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run'],
   });
-  const page = await context.newPage();
-  await page.goto(`http://127.0.0.1:${server.address().port}/`);
-  await page.waitForFunction(() => 'cacheBench' in window);
-  const setup = await page.evaluate(async () => {
-    const text = await (await fetch('/drops.json')).text();
-    window.benchText = text;
-    return { count: await window.cacheBench.prepare(text), bytes: text.length };
-  });
-  // Each measurement starts from a collected heap, so that the garbage of the one before does
-  // not fall on it; alternating rounds let a busy machine weigh on both sides alike.
-  const session = await context.newCDPSession(page);
-  const measure = async (step) => {
-    await session.send('HeapProfiler.collectGarbage');
-    return page.evaluate(step, setup.count);
-  };
-  const figures = { ...setup, parse: [], handOver: [], parts: [], read: [], load: [] };
-  for (let round = 0; round < ROUNDS; round += 1) {
-    figures.parse.push(await measure(() => window.cacheBench.parseOnce(window.benchText)));
-    figures.handOver.push(await measure((count) => window.cacheBench.handOverOnce(count)));
-    figures.parts.push(await measure((count) => window.cacheBench.parsePartsOnce(count)));
-    figures.read.push(await measure((count) => window.cacheBench.readOnce(count)));
-    figures.load.push(await measure((count) => window.cacheBench.loadOnce(count)));
+  try {
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => 'cacheBench' in window);
+    const setup = await page.evaluate(() => window.cacheBench.prepare());
+    console.log(`cached drops: ${setup.count}, list JSON ${(setup.bytes / 1e6).toFixed(1)} MB`);
+    // Each measurement starts from a collected heap, so that the garbage of the one before
+    // does not fall on it.
+    const session = await context.newCDPSession(page);
+    await measure('Chromium', ROUNDS, setup, async (step, count) => {
+      await session.send('HeapProfiler.collectGarbage');
+      return page.evaluate(([name, arg]) => window.cacheBench[name](arg), [step, count]);
+    });
+  } finally {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
   }
-  const parse = median(figures.parse);
-  const handOver = median(figures.handOver);
-  const parts = median(figures.parts);
-  const read = median(figures.read);
-  const load = median(figures.load);
-  const ratio = load / parse;
-  console.log(`cached drops: ${figures.count}, list JSON ${(figures.bytes / 1e6).toFixed(1)} MB`);
-  console.log(`JSON.parse of the list: median ${parse.toFixed(1)} ms`);
-  const times = (ms) => `${ms.toFixed(1)} ms (${(ms / parse).toFixed(2)}x)`;
-  // The database's share and the parser's, each measured alone: the page's thread does both,
-  // one part after another, so a read costs about their sum whatever the form of the load.
-  console.log(`the database handing the parts over, unparsed: median ${times(handOver)}`);
-  console.log(`parsing the parts, already in memory: median ${times(parts)}`);
-  console.log(`  the two added up: ${times(handOver + parts)}`);
-  // The part of the load that is the indexed database's and the parser's alone.
-  console.log(
-    `reading the cached list back, parts parsed: median ${read.toFixed(1)} ms (${(read / parse).toFixed(2)}x)`,
+}
+
+/** The same page in WebKitGTK's test browser, driven by WebKitWebDriver on a private desktop. */
+async function inWebKit(url) {
+  const { startDesktop, driveApp } = await import(
+    pathToFileURL(join(repoRoot, 'e2e/lib/desktop.mjs')).href
   );
-  console.log(`load from the cache into the library store: median ${load.toFixed(1)} ms`);
-  console.log(
-    `ratio ${ratio.toFixed(2)} (goal at most ${GOAL}): ${ratio <= GOAL ? 'met' : 'NOT met'}`,
-  );
+  const desktop = await startDesktop();
+  try {
+    const browser = await driveApp(desktop, MINIBROWSER, { args: ['--automation'] });
+    try {
+      // The page replaces the automation's blank one: its answer may never come.
+      await browser.execute('location.href = arguments[0];', [url]).catch(() => undefined);
+      await browser.waitFor("return 'cacheBench' in window", 30000);
+      const setup = await browser.executeAsync('return await window.cacheBench.prepare();');
+      await measure('WebKitGTK', WEBKIT_ROUNDS, setup, (step, count) =>
+        browser.executeAsync('return await window.cacheBench[arguments[0]](arguments[1]);', [
+          step,
+          count,
+        ]),
+      );
+    } finally {
+      await browser.close();
+    }
+  } finally {
+    await desktop.stop();
+  }
+}
+
+const outDir = mkdtempSync(join(tmpdir(), 'tessel-cache-bench-'));
+let server;
+try {
+  await bundle(outDir);
+  server = await serve(outDir, JSON.stringify(dropList(DROPS)));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  await inChromium(url);
+  await inWebKit(url);
 } finally {
-  await context?.close();
   server?.close();
   rmSync(outDir, { recursive: true, force: true });
-  rmSync(profile, { recursive: true, force: true });
 }

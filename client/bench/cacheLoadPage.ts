@@ -34,16 +34,21 @@ const instantService = {
 const cache = createIndexedDbCache('tessel-cache-bench');
 const LIST_KEY = `${USER}:${WORKSPACE.id}:drops`;
 
-async function prepare(text: string): Promise<number> {
-  const list = JSON.parse(text) as DropList;
+// The list's JSON text, as fetched once for every measurement of the run.
+let listText = '';
+
+/** Fetches the list, writes it to the cache as the app does, and answers its size. */
+async function prepare(): Promise<{ count: number; bytes: number }> {
+  listText = await (await fetch('/drops.json')).text();
+  const list = JSON.parse(listText) as DropList;
   await writeDropList(cache, LIST_KEY, list);
-  return list.drops.length;
+  return { count: list.drops.length, bytes: listText.length };
 }
 
 /** Milliseconds to parse the list's JSON text. */
-function parseOnce(text: string): number {
+function parseOnce(): number {
   const start = performance.now();
-  const list = JSON.parse(text) as DropList;
+  const list = JSON.parse(listText) as DropList;
   const took = performance.now() - start;
   if (list.drops.length === 0) throw new Error('empty list');
   return took;
