@@ -133,7 +133,9 @@ async function measure(engine, rounds, setup, run) {
   console.log(`  parsing the parts, already in memory: ${times(parts)}`);
   console.log(`    the two added up: ${times(handOver + parts)}`);
   console.log(`  reading the cached list back, parts parsed: ${times(read)}`);
-  console.log(`  load from the cache into the library store: ${load.toFixed(1)} ms`);
+  console.log(
+    `  load from the cache into the library store: ${load.toFixed(1)} ms (${(load / read).toFixed(2)}x the read)`,
+  );
   console.log(
     `  ratio ${ratio.toFixed(2)} (goal at most ${GOAL}): ${ratio <= GOAL ? 'met' : 'NOT met'}`,
   );
