@@ -8,6 +8,8 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { launchBrowser } from '../../e2e/lib/browser.mjs';
+import { driveApp, startDesktop } from '../../e2e/lib/desktop.mjs';
 
 const DROPS = 50_000;
 const ROUNDS = 7;
@@ -17,7 +19,6 @@ const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const GOAL = 1.5;
 
 const clientDir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const repoRoot = resolve(clientDir, '..');
 
 function random(seed) {
   let state = seed >>> 0;
@@ -142,37 +143,28 @@ async function measure(engine, rounds, setup, run) {
 }
 
 async function inChromium(url) {
-  const profile = mkdtempSync(join(tmpdir(), 'tessel-cache-bench-profile-'));
-  const e2eRequire = createRequire(join(repoRoot, 'e2e/package.json'));
-  const { chromium } = e2eRequire('playwright-core');
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: '/usr/bin/chromium',
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run'],
-  });
+  // The page brings no host bridge and needs none.
+  const browser = await launchBrowser({ hostShim: false });
   try {
-    const page = await context.newPage();
+    const page = await browser.newPage();
     await page.goto(url);
     await page.waitForFunction(() => 'cacheBench' in window);
     const setup = await page.evaluate(() => window.cacheBench.prepare());
     console.log(`cached drops: ${setup.count}, list JSON ${(setup.bytes / 1e6).toFixed(1)} MB`);
     // Each measurement starts from a collected heap, so that the garbage of the one before
     // does not fall on it.
-    const session = await context.newCDPSession(page);
+    const session = await browser.context.newCDPSession(page);
     await measure('Chromium', ROUNDS, setup, async (step, count) => {
       await session.send('HeapProfiler.collectGarbage');
       return page.evaluate(([name, arg]) => window.cacheBench[name](arg), [step, count]);
     });
   } finally {
-    await context.close();
-    rmSync(profile, { recursive: true, force: true });
+    await browser.close();
   }
 }
 
 /** The same page in WebKitGTK's test browser, driven by WebKitWebDriver on a private desktop. */
 async function inWebKit(url) {
-  const { startDesktop, driveApp } = await import(
-    pathToFileURL(join(repoRoot, 'e2e/lib/desktop.mjs')).href
-  );
   const desktop = await startDesktop();
   try {
     const browser = await driveApp(desktop, MINIBROWSER, { args: ['--automation'] });
