@@ -24,8 +24,10 @@ build: client
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 	nice ninja -C $(BUILD) -j$(JOBS)
 
-test: build
-	scripts/test
+# The build's time is handed to the test script, so every run ends with each layer's time.
+test:
+	@start=$$(date +%s); $(MAKE) --no-print-directory build && \
+	  TESSEL_BUILD_SECONDS=$$(( $$(date +%s) - start )) scripts/test
 
 run: build
 	scripts/run
