@@ -3,8 +3,8 @@ import { IDBFactory } from 'fake-indexeddb';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createCachingClient } from '../cache/cachingClient';
 import { createIndexedDbCache } from '../cache/indexedDbCache';
-import { createLibrary } from '../../library/store/createLibrary';
 import { createLibrarySync, type LibrarySyncOptions } from './librarySync';
+import { createMemoryStore } from './testing/memoryStore';
 import { createServiceDouble, makeStatus, type ServiceDouble } from './testing/serviceDouble';
 import { DELETE_HOLD_MS } from './writeBookkeeping';
 import { knownNewestFirst } from '../model/dropOrder';
@@ -25,7 +25,7 @@ function setVisibility(state: DocumentVisibilityState) {
 }
 
 function open(options: Partial<LibrarySyncOptions> = {}) {
-  const store = createLibrary().access;
+  const store = createMemoryStore();
   const failures: string[] = [];
   const sync = createLibrarySync({
     client: service.client,

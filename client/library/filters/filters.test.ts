@@ -1,4 +1,4 @@
-import { fileRecord, makeDrop } from '../testing/makeDrop';
+import { fileRecord, makeDrop } from '../../core/model/testing/makeDrop';
 import { EMPTY_FILTERS } from '../derive/filters';
 import { filterOptions } from './filterOptions';
 import { chipRule, withFieldValues } from './filterRules';

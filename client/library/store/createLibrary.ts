@@ -1,5 +1,5 @@
 import type { Drop } from '../../core/model/drop';
-import type { LibraryStoreAccess } from '../../core/sync/libraryStore';
+import { initialLoaded, type LibraryStoreAccess } from '../../core/sync/libraryStore';
 import { errorCode } from '../../core/api/errors';
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import { dropFacts } from '../derive/facts';
@@ -11,7 +11,6 @@ import { withViewPrefs, writeViewPrefs, type Layout, type ViewPrefs } from '../p
 import { createSelectors, type LibrarySelectors } from './selectors';
 import {
   enteredView,
-  initialLoaded,
   initialState,
   NO_SELECTION,
   type LibraryState,

@@ -1,6 +1,6 @@
 import type { Drop } from '../../core/model/drop';
 import { TesselApiError } from '../../core/api/errors';
-import { makeDrop } from '../testing/makeDrop';
+import { makeDrop } from '../../core/model/testing/makeDrop';
 import { createLibrary } from './createLibrary';
 
 const day = (n: number) => `2025-02-${String(n).padStart(2, '0')}T00:00:00.000Z`;

@@ -4,7 +4,7 @@ import type { Drop } from '../../model/drop';
 import type { Category, Project } from '../../model/library';
 import type { Status } from '../../model/status';
 import type { Workspace, WorkspaceList } from '../../model/workspace';
-import { makeDrop as plainDrop } from '../../../library/testing/makeDrop';
+import { makeDrop as plainDrop } from '../../model/testing/makeDrop';
 
 export const SERVICE = 'https://api.tessel.test/api/tessel';
 

@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useRef } from 'react';
-import type { ServiceClient } from '../api/serviceClient';
-import { createLibrarySync, type LibrarySync } from '../sync/librarySync';
-import type { Library } from '../../library/store/createLibrary';
+import type { ServiceClient } from '../../core/api/serviceClient';
+import { createLibrarySync, type LibrarySync } from '../../core/sync/librarySync';
+import type { Library } from '../../library';
 
 export interface ActiveWorkspace {
   id: string;

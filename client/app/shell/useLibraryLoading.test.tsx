@@ -1,7 +1,7 @@
 import { renderHook, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { createLibrary } from '../../library/store/createLibrary';
-import { createServiceDouble } from '../sync/testing/serviceDouble';
+import { createLibrary } from '../../library';
+import { createServiceDouble } from '../../core/sync/testing/serviceDouble';
 import { useLibraryLoading } from './useLibraryLoading';
 
 const noReport = () => undefined;

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import type { ServiceClient } from '../api/serviceClient';
-import type { Workspace } from '../model/workspace';
+import type { ServiceClient } from '../../core/api/serviceClient';
+import type { Workspace } from '../../core/model/workspace';
 
 export type WorkspaceStep =
   | { name: 'loading' }

@@ -1,25 +1,13 @@
 import { useMemo } from 'react';
-import { accountClient } from '../accounts/accountClient';
-import { createAccountOperations } from '../accounts/createAccountOperations';
-import type { Fetch } from '../api/authorisedFetch';
-import type { Services } from '../boot/services';
-import { useMenuHandlers } from '../chrome/menu/MenuCommandsProvider';
+import { accountClient } from '../../core/accounts/accountClient';
+import { createAccountOperations } from '../../core/accounts/createAccountOperations';
+import { useMenuHandlers } from '../../core/chrome/menu/MenuCommandsProvider';
 import { SignedInShell } from '../shell/SignedInShell';
-import { replacePage } from './pageReplace';
-import type { RootUser } from './rootState';
-import type { SessionKeeper } from './sessionKeeper';
-
-interface SignedInRootProps {
-  services: Services;
-  keeper: SessionKeeper;
-  /** The authorised fetch of the window's session. */
-  fetch: Fetch;
-  user: RootUser;
-  onAddAccount: (staying: RootUser) => void;
-}
+import { replacePage } from '../../core/root/pageReplace';
+import type { SignedInProps } from '../../core/root/rootState';
 
 /** The signed-in shell with the account operations of the window's user. */
-export function SignedInRoot({ services, keeper, fetch, user, onAddAccount }: SignedInRootProps) {
+export function SignedInRoot({ services, keeper, fetch, user, onAddAccount }: SignedInProps) {
   const accounts = useMemo(
     () =>
       createAccountOperations({

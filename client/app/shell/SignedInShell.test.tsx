@@ -2,18 +2,18 @@ import 'fake-indexeddb/auto';
 import { IDBFactory } from 'fake-indexeddb';
 import { cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { AccountOperations } from '../accounts/accountOperations';
-import type { LocalCache } from '../cache/cache';
-import { writeDropList } from '../cache/cachedDropList';
-import { createIndexedDbCache } from '../cache/indexedDbCache';
-import { installFakeHost, type FakeHost } from '../chrome/testing/fakeHost';
-import { renderChrome } from '../chrome/testing/renderChrome';
+import type { AccountOperations } from '../../core/accounts/accountOperations';
+import type { LocalCache } from '../../core/cache/cache';
+import { writeDropList } from '../../core/cache/cachedDropList';
+import { createIndexedDbCache } from '../../core/cache/indexedDbCache';
+import { installFakeHost, type FakeHost } from '../../core/chrome/testing/fakeHost';
+import { renderChrome } from '../../core/chrome/testing/renderChrome';
 import {
   createServiceDouble,
   makeWorkspace,
   type ServiceDouble,
-} from '../sync/testing/serviceDouble';
-import { library } from '../../library/store/libraryInstance';
+} from '../../core/sync/testing/serviceDouble';
+import { library } from '../../library';
 import { SignedInShell } from './SignedInShell';
 
 const INFO = {

@@ -1,14 +1,13 @@
 import { useCallback } from 'react';
 import { useTranslation } from 'react-i18next';
 import { toast } from 'sonner';
-import { codeMessage } from '../api/errorMessages';
-import type { ServiceClient } from '../api/serviceClient';
-import { ShellMenu } from '../chrome/menu/ShellMenu';
-import { TitleBar } from '../chrome/TitleBar';
-import type { Workspace } from '../model/workspace';
-import type { SyncIndicatorAction } from '../sync/syncIndicator';
-import { LibraryShell } from '../../library';
-import type { Library } from '../../library/store/createLibrary';
+import { codeMessage } from '../../core/api/errorMessages';
+import type { ServiceClient } from '../../core/api/serviceClient';
+import { ShellMenu } from '../../core/chrome/menu/ShellMenu';
+import { TitleBar } from '../../core/chrome/TitleBar';
+import type { Workspace } from '../../core/model/workspace';
+import type { SyncIndicatorAction } from '../../core/sync/syncIndicator';
+import { LibraryShell, type Library } from '../../library';
 import { ShellSyncIndicator } from './ShellSyncIndicator';
 import { useLibraryLoading } from './useLibraryLoading';
 
