@@ -11,6 +11,7 @@ import { createMarkReviewed } from './actions/markReviewed';
 import { useAddressSync } from './address/useAddressSync';
 import { FilterBar } from './filters/FilterBar';
 import { QuickChips } from './filters/QuickChips';
+import { useFilterClock } from './filters/useFilterClock';
 import { ViewHeader } from './header/ViewHeader';
 import { useLibraryKeyboard, type KeyHandlers } from './keyboard/useLibraryKeyboard';
 import type { EmptyHandlers } from './layouts/EmptyStateView';
@@ -92,6 +93,7 @@ export function LibraryShell(props: LibraryShellProps) {
     });
   }, [library, client, writes, t]);
   useAddressSync(library);
+  useFilterClock(library);
   useMenuHandlers({ toggleSidebar });
   useLibraryKeyboard(library, {
     ...commands,

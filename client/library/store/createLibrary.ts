@@ -77,7 +77,9 @@ export function createLibrary(initial: LibraryState = initialState()) {
   }
 
   // Whatever changes the list, selected drops that left it are let go. With nothing selected
-  // there is nothing to let go, and the list is not worked out for it.
+  // there is nothing to let go, and the list is not worked out for it; a selection just made
+  // was made on the list as it is (a drop revealed in place is selected outside it), so only a
+  // later change of the list lets anything go.
   let lastVisible: readonly Drop[] | null = null;
   store.subscribe(() => {
     const { selection } = get();
@@ -85,11 +87,19 @@ export function createLibrary(initial: LibraryState = initialState()) {
       lastVisible = null;
       return;
     }
+    const made = lastVisible === null;
+    if (made) lastVisible = visible();
+    else followList();
+  });
+
+  /** Lets go of selected drops when the list has changed since the selection last saw it. */
+  function followList(): void {
+    if (lastVisible === null) return;
     const current = visible();
     if (current === lastVisible) return;
     lastVisible = current;
     pruneSelection();
-  });
+  }
 
   function storePrefs(change: ViewPrefs): void {
     const state = get();
@@ -332,7 +342,9 @@ export function createLibrary(initial: LibraryState = initialState()) {
     setQuery: (query: string) => set({ query }),
     setInside: (query: string, inside: Omit<Inside, 'query'>) =>
       set({ inside: { query, ...inside } }),
-    setFilters: (filters: FilterGroup) => set({ filters }),
+    setFilters: (filters: FilterGroup) => set({ filters, clock: Date.now() }),
+    /** Moves the time the filters' time ranges are measured against to now. */
+    readClock: () => set({ clock: Date.now() }),
     toggleTagFilter(tag: string) {
       const { tagFilters } = get();
       set({
@@ -391,7 +403,7 @@ export function createLibrary(initial: LibraryState = initialState()) {
     // The selectors keep their latest result on the identity of their inputs: the write that
     // follows with the same change finds the list made.
     prepare: (change) => void select.visible({ ...get(), ...change }),
-    pruneSelection,
+    pruneSelection: followList,
     resetForWorkspace,
     loadTrashOnce() {
       const { trash, trashError } = get();

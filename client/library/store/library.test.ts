@@ -258,7 +258,19 @@ describe('views', () => {
     library.revealDrop('nope', false);
     expect(notFound).toHaveBeenCalledOnce();
     library.revealDrop('z', true);
-    expect(state()).toMatchObject({ view: 'all', activeId: 'z', panelOpen: true });
+    expect(state()).toMatchObject({
+      view: 'all',
+      activeId: 'z',
+      panelOpen: true,
+      selection: { ids: ['z'], anchor: 'z' },
+    });
+    // Selected outside the list, it stays through a refresh that changes nothing, and is let go
+    // once the list changes.
+    library.access.write({ serverTime: day(9) });
+    library.access.pruneSelection();
+    expect(state().selection.ids).toEqual(['z']);
+    library.setQuery('a');
+    expect(state().selection).toEqual({ ids: [], anchor: null });
     library.revealDrop('z', false);
     expect(state()).toMatchObject({ view: 'archive', selection: { ids: ['z'] }, activeId: 'z' });
     library.setQuery('nothing matches');

@@ -42,6 +42,8 @@ export interface LibraryViewState {
   searchRequest: number;
   /** Raised each time a view is entered or re-entered. */
   visit: number;
+  /** The time (ms) the filters' time ranges are measured against; moved on while one is set. */
+  clock: number;
 }
 
 export type LibraryState = LoadedLibrary & LibraryViewState;
@@ -77,5 +79,6 @@ export function initialState(): LibraryState {
     panelOpen: false,
     searchRequest: 0,
     visit: 0,
+    clock: Date.now(),
   };
 }
