@@ -22,8 +22,8 @@ const drops = [
   makeDrop({ id: 'c', title: 'Gamma', archived: true, savedAt: '2025-01-01T00:00:00Z' }),
 ];
 
-function renderShell(commands?: LibraryCommands) {
-  window.history.replaceState(null, '', '/?view=inbox&ask=1');
+function renderShell(commands?: LibraryCommands, address = '/?view=inbox&ask=1') {
+  window.history.replaceState(null, '', address);
   const library = createLibrary();
   const updateDrop = vi.fn(async () => null);
   renderChrome(
@@ -145,6 +145,20 @@ describe('the library shell', () => {
       'undo',
       'shortcuts',
     ]);
+  });
+
+  test('a drop named in the address opens once loaded, and leaves the address with the workspace', async () => {
+    const entries = window.history.length;
+    const { library } = renderShell(undefined, '/?view=favorites&drop=c&workspace=w1');
+    // Archived, so it opens in the Archive.
+    expect(library.store.getState()).toMatchObject({ activeId: 'c', panelOpen: true });
+    expect(library.store.getState().view).toBe('archive');
+    expect(window.location.search).toBe('?view=archive');
+    // The address the drop came in with was replaced: going back does not open it again.
+    expect(window.history.length).toBe(entries + 1);
+    act(() => window.history.back());
+    await vi.waitFor(() => expect(window.location.search).toBe('?view=favorites'));
+    expect(library.store.getState().view).toBe('favorites');
   });
 
   test('keys typed into a field stay there', () => {
