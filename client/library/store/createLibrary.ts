@@ -56,6 +56,8 @@ export function createLibrary(initial: LibraryState = initialState()) {
   const select: LibrarySelectors = createSelectors();
   let services = NO_SERVICES;
   let trashLoading: Promise<void> | null = null;
+  // Raised on every workspace switch.
+  let workspaceGeneration = 0;
 
   const get = store.getState;
   const set = (change: Partial<LibraryState>) => store.setState(change);
@@ -113,11 +115,14 @@ export function createLibrary(initial: LibraryState = initialState()) {
     const { listTrash } = services;
     if (!listTrash) return;
     set({ trashError: null });
+    // The Trash of a workspace left meanwhile is dropped, as every other answer of it is.
+    const started = workspaceGeneration;
+    const current = () => started === workspaceGeneration;
     const attempt = listTrash()
-      .then((drops) => set({ trash: drops, trashError: null }))
-      .catch((error: unknown) => set({ trashError: errorCode(error) }))
+      .then((drops) => current() && set({ trash: drops, trashError: null }))
+      .catch((error: unknown) => current() && set({ trashError: errorCode(error) }))
       .finally(() => {
-        trashLoading = null;
+        if (trashLoading === attempt) trashLoading = null;
       });
     trashLoading = attempt;
     return attempt;
@@ -317,6 +322,7 @@ export function createLibrary(initial: LibraryState = initialState()) {
   function resetForWorkspace(shared: boolean): void {
     const { layout, sort, view } = get();
     select.forget();
+    workspaceGeneration += 1;
     trashLoading = null;
     store.setState({ ...initialState(), ...initialLoaded(shared), layout, sort, view }, true);
     lastVisible = visible();

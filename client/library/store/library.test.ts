@@ -278,6 +278,22 @@ describe('views', () => {
     expect(state()).toMatchObject({ view: 'archive', query: '', activeId: 'z' });
   });
 
+  test('the Trash of a workspace left while it was on its way is not shown in the next', async () => {
+    const { library, state } = libraryWith(five());
+    const answers: ((drops: Drop[]) => void)[] = [];
+    library.configure({ listTrash: () => new Promise((resolve) => answers.push(resolve)) });
+    library.openView('trash');
+    library.resetForWorkspace(false);
+    library.openView('all');
+    library.openView('trash');
+    expect(answers).toHaveLength(2);
+    answers[0]?.([makeDrop({ id: 'old', deletedAt: day(3) })]);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(state().trash).toBeNull();
+    answers[1]?.([makeDrop({ id: 'new', deletedAt: day(4) })]);
+    await vi.waitFor(() => expect(state().trash?.map((drop) => drop.id)).toEqual(['new']));
+  });
+
   test('a workspace switch keeps layout, sort and view and forgets the rest', () => {
     const { library, state } = libraryWith(five());
     library.openView('favorites');
