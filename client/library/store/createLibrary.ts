@@ -119,8 +119,12 @@ export function createLibrary(initial: LibraryState = initialState()) {
     const started = workspaceGeneration;
     const current = () => started === workspaceGeneration;
     const attempt = listTrash()
-      .then((drops) => current() && set({ trash: drops, trashError: null }))
-      .catch((error: unknown) => current() && set({ trashError: errorCode(error) }))
+      .then((drops) => {
+        if (current()) set({ trash: drops, trashError: null });
+      })
+      .catch((error: unknown) => {
+        if (current()) set({ trashError: errorCode(error) });
+      })
       .finally(() => {
         if (trashLoading === attempt) trashLoading = null;
       });
