@@ -209,6 +209,23 @@ describe('the delta refresh', () => {
     expect(shown()).toBe('theirs again');
   });
 
+  it("shows the service's copy passed over during a write once the write is taken back", async () => {
+    const { store, sync } = await ready();
+    const before = store.read().byId.get('a');
+    const show = (drop: typeof before) => {
+      if (drop) store.write({ byId: new Map(store.read().byId).set('a', drop) });
+    };
+    sync.writes.beginWrite('a');
+    show(before && { ...before, title: 'mine' });
+    service.put('a', { title: 'theirs' });
+    await sync.refresh();
+    // The write fails and is taken back; the service has nothing newer since.
+    show(before);
+    sync.writes.endWrite('a');
+    await sync.refresh();
+    expect(store.read().byId.get('a')?.title).toBe('theirs');
+  });
+
   it('does not bring back a drop deleted less than 8 seconds ago, and sends it then', async () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'Date'] });
     const { store, sync } = await ready();

@@ -30,7 +30,13 @@ export function createLibrarySync(options: LibrarySyncOptions) {
   let generation = 0;
   let running: { lists: boolean; done: Promise<void> } | null = null;
   let boostUntil = 0;
-  const context: LoadContext = { client, store, writes, generation: () => generation };
+  const context: LoadContext = {
+    client,
+    store,
+    writes,
+    generation: () => generation,
+    passedOver: new Map(),
+  };
 
   /**
    * Loads or refreshes once. Calls made while a refresh runs share it, except that a call wanting
@@ -116,6 +122,7 @@ export function createLibrarySync(options: LibrarySyncOptions) {
       generation += 1;
       writes.sendHeldDeletions();
       writes.clearWrites();
+      context.passedOver.clear();
       running = null;
       store.resetForWorkspace(shared);
     },

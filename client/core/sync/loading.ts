@@ -18,6 +18,12 @@ export interface LoadContext {
   writes: WriteBookkeeping;
   /** Raised on every workspace switch; an answer read under another number is dropped. */
   generation(): number;
+  /**
+   * The service's copies of drops that a delta passed over while a write to them was in flight,
+   * by id. The cursor has moved past them, so they are weighed again once the write has ended:
+   * a write taken back leaves the drop older than the service's copy.
+   */
+  passedOver: Map<string, Drop>;
 }
 
 function byPosition<T extends Category | Project>(list: readonly T[] | null | undefined): T[] {
@@ -147,7 +153,7 @@ function listAfterDelta(
  * write finished must not put the older copy back).
  */
 export async function deltaRefresh(
-  { client, store, writes, generation }: LoadContext,
+  { client, store, writes, generation, passedOver }: LoadContext,
   lists: boolean,
 ): Promise<void> {
   const { serverTime } = store.read();
@@ -163,8 +169,20 @@ export async function deltaRefresh(
     let byId: Map<string, Drop> | null = null;
     const added: Drop[] = [];
     let moved = false;
-    for (const drop of delta.drops) {
-      if (writes.writesInFlight(drop.id) > 0 || writes.isHeld(drop.id)) continue;
+    // Copies passed over before come first, so a newer copy in this delta wins over them; one
+    // of a drop no longer shown stays away (a local change took it out, the service says why).
+    const weighed: Drop[] = [];
+    for (const [id, drop] of passedOver) {
+      if (writes.writesInFlight(id) > 0) continue;
+      passedOver.delete(id);
+      if (current.byId.has(id)) weighed.push(drop);
+    }
+    for (const drop of [...weighed, ...delta.drops]) {
+      if (writes.writesInFlight(drop.id) > 0) {
+        passedOver.set(drop.id, drop);
+        continue;
+      }
+      if (writes.isHeld(drop.id)) continue;
       const shown = current.byId.get(drop.id);
       if (shown && shown.updatedAt >= drop.updatedAt) continue;
       byId ??= new Map(current.byId);
@@ -173,6 +191,7 @@ export async function deltaRefresh(
       byId.set(drop.id, drop);
     }
     for (const id of delta.deletedIds) {
+      passedOver.delete(id);
       if (!current.byId.has(id)) continue;
       byId ??= new Map(current.byId);
       byId.delete(id);
