@@ -1,6 +1,6 @@
 import { useEffect, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Toaster, toast } from 'sonner';
+import { toast } from 'sonner';
 import type { ServiceClient } from '../core/api/serviceClient';
 import { useMenuHandlers } from '../core/chrome/menu/MenuCommandsProvider';
 import type { Workspace } from '../core/model/workspace';
@@ -127,7 +127,6 @@ export function LibraryShell(props: LibraryShellProps) {
         )}
         <LibraryMain commands={commands} uploads={props.uploads ?? false} />
       </div>
-      <Toaster position="bottom-center" theme={theme.resolved} />
     </LibraryProvider>
   );
 }

@@ -1,7 +1,6 @@
-import { useMemo } from 'react';
+import { useCallback, useMemo } from 'react';
 import { accountClient } from '../../core/accounts/accountClient';
 import { createAccountOperations } from '../../core/accounts/createAccountOperations';
-import { useMenuHandlers } from '../../core/chrome/menu/MenuCommandsProvider';
 import { SignedInShell } from '../shell/SignedInShell';
 import { replacePage } from '../../core/root/pageReplace';
 import type { SignedInProps } from '../../core/root/rootState';
@@ -23,9 +22,7 @@ export function SignedInRoot({ services, keeper, fetch, user, onAddAccount }: Si
       }),
     [services, keeper, user, onAddAccount],
   );
-  const signOut = () => accounts.signOut(user.id);
-  // The File menu's Log out works from the first signed-in moment, whatever the shell shows.
-  useMenuHandlers({ signOut: () => void signOut() });
+  const signOut = useCallback(() => accounts.signOut(user.id), [accounts, user.id]);
   return (
     <SignedInShell
       info={services.info}

@@ -1,6 +1,7 @@
 import 'fake-indexeddb/auto';
 import { IDBFactory } from 'fake-indexeddb';
-import { cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
+import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { AccountOperations } from '../../core/accounts/accountOperations';
 import type { LocalCache } from '../../core/cache/cache';
@@ -23,6 +24,7 @@ const INFO = {
   e2e: false,
 };
 const USER = { id: 'u1', name: 'Ann', email: 'ann@example.com', image: null };
+const HEADER = 'x-tessel-workspace';
 
 let service: ServiceDouble;
 let cache: LocalCache;
@@ -48,29 +50,43 @@ afterEach(() => {
   library.resetForWorkspace(false);
 });
 
-function renderShell() {
+function renderShell({
+  signOut = async () => undefined,
+  fetch = service.fetch,
+}: { signOut?: () => Promise<void>; fetch?: typeof service.fetch } = {}) {
   renderChrome(
     <SignedInShell
       info={INFO}
       user={USER}
-      fetch={service.fetch}
+      fetch={fetch}
       cache={cache}
       accounts={{} as AccountOperations}
-      signOut={() => undefined}
+      signOut={signOut}
     />,
   );
 }
 
+/** Chooses a command of the application menu with the keyboard, as a person would. */
+async function choose(menu: string, command: RegExp) {
+  const user = userEvent.setup({ delay: null });
+  // The menu comes with a chunk of its own.
+  await user.click(await screen.findByRole('button', { name: /^Menu/ }, { timeout: 5_000 }));
+  (await screen.findByRole('menuitem', { name: menu })).focus();
+  await user.keyboard('{ArrowRight}');
+  (await screen.findByRole('menuitem', { name: command })).focus();
+  await user.keyboard('{Enter}');
+}
+
 /** The titles the library holds once loaded (its list draws only what a laid-out page shows). */
 async function loadedTitles(): Promise<(string | null)[]> {
-  await waitFor(() => expect(library.store.getState().load).toBe('ready'));
+  await waitFor(() => expect(library.store.getState().load).toBe('ready'), { timeout: 5_000 });
   return library.store.getState().drops.map((drop) => drop.title);
 }
 
 const opened = () =>
   host.calls.filter((call) => call.command === 'open_external').map((call) => call.args.url);
 
-describe('the signed-in shell', () => {
+describe('the signed-in shell', { timeout: 20_000 }, () => {
   it('opens the active workspace and shows its drops with the sync indicator', async () => {
     service.setWorkspaces({
       workspaces: [makeWorkspace('w1'), makeWorkspace('w2', false)],
@@ -126,5 +142,57 @@ describe('the signed-in shell', () => {
     renderShell();
     expect(await loadedTitles()).toEqual(['Kept from last time']);
     expect(screen.queryByRole('alert')).toBeNull();
+  });
+
+  it('names the shown workspace on every request and follows a switch made elsewhere in place', async () => {
+    const team = { ...makeWorkspace('w2', false), name: 'Team' };
+    service.setWorkspaces({ workspaces: [makeWorkspace('w1'), team], activeId: 'w1' });
+    service.put('a', { title: 'Mine' });
+    const sent: [string, string | null][] = [];
+    renderShell({
+      fetch: async (input, init) => {
+        const request = new Request(input, init);
+        sent.push([request.url.split('/api/tessel')[1] ?? '', request.headers.get(HEADER)]);
+        return service.fetch(request);
+      },
+    });
+    expect(await loadedTitles()).toEqual(['Mine']);
+    const before = sent.length;
+    expect(sent.slice(1).every(([, workspace]) => workspace === 'w1')).toBe(true);
+
+    service.setWorkspaces({ workspaces: [makeWorkspace('w1'), team], activeId: 'w2' });
+    act(() => window.dispatchEvent(new Event('focus')));
+    expect(await screen.findByText('Switched to Team')).toBeInTheDocument();
+    await waitFor(() =>
+      expect(library.store.getState()).toMatchObject({ load: 'ready', sharedWorkspace: true }),
+    );
+    // The list was read again; what was asked after it names the new workspace.
+    const after = sent.slice(before);
+    const reread = after.findIndex(([path]) => path === '/workspaces');
+    expect(reread).toBeGreaterThanOrEqual(0);
+    const loads = after.slice(reread + 1).filter(([path]) => path.startsWith('/drops'));
+    expect(loads.length).toBeGreaterThan(0);
+    expect(loads.every(([, workspace]) => workspace === 'w2')).toBe(true);
+    expect(screen.getAllByText('Switched to Team')).toHaveLength(1);
+  });
+
+  it('logs out with polling stopped; a failure says so and polling picks up again', async () => {
+    let fail: (error: Error) => void = () => undefined;
+    const signOut = vi.fn(() => new Promise<void>((_, reject) => (fail = reject)));
+    service.put('a');
+    renderShell({ signOut });
+    await loadedTitles();
+    await choose('File', /^Log out/);
+    await waitFor(() => expect(signOut).toHaveBeenCalledOnce());
+
+    // A running loop would catch up at once on focus; a stopped one asks nothing.
+    const asked = service.requests.length;
+    act(() => window.dispatchEvent(new Event('focus')));
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    expect(service.requests.length).toBe(asked);
+
+    act(() => fail(new Error('vault: locked')));
+    expect(await screen.findByText("That didn't work. Try again.")).toBeInTheDocument();
+    await waitFor(() => expect(service.requests.length).toBeGreaterThan(asked));
   });
 });

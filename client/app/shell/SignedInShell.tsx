@@ -1,6 +1,8 @@
 import { useCallback, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
+import { Toaster, toast } from 'sonner';
 import type { AccountOperations } from '../../core/accounts/accountOperations';
+import { codeMessage } from '../../core/api/errorMessages';
 import { stripTrailingSlashes, type Fetch } from '../../core/api/authorisedFetch';
 import { apiBases } from '../../core/api/bases';
 import { createServiceClient } from '../../core/api/serviceClient';
@@ -8,9 +10,12 @@ import { desktopBridge } from '../../core/bridge/desktopBridge';
 import type { AppInfo } from '../../core/bridge/hostTypes';
 import type { LocalCache } from '../../core/cache/cache';
 import { createCachingClient } from '../../core/cache/cachingClient';
+import { useMenuHandlers } from '../../core/chrome/menu/MenuCommandsProvider';
 import { TitleBar } from '../../core/chrome/TitleBar';
 import { installValidationMessages } from '../../core/model/zod';
 import type { RootUser } from '../../core/root/rootState';
+import { createLibrarySync } from '../../core/sync/librarySync';
+import { useTheme } from '../../core/theme/ThemeProvider';
 import { library } from '../../library';
 import { FailureScreen } from './FailureScreen';
 import { SetupScreen } from './SetupScreen';
@@ -26,7 +31,7 @@ export interface SignedInShellProps {
   cache: LocalCache;
   accounts: AccountOperations;
   /** Signs the current account out (the 401 path stays quiet while it does). */
-  signOut: () => void;
+  signOut: () => Promise<void>;
 }
 
 const openExternal = (url: string) => {
@@ -34,8 +39,9 @@ const openExternal = (url: string) => {
 };
 
 /** Everything a signed-in user sees: the workspace, then the library. */
-export function SignedInShell({ info, user, fetch, cache }: SignedInShellProps) {
+export function SignedInShell({ info, user, fetch, cache, signOut }: SignedInShellProps) {
   const { t } = useTranslation();
+  const theme = useTheme();
   // Before anything below checks a record, so that its refusals read in the user's language.
   useMemo(() => installValidationMessages(t), [t]);
   const client = useMemo(
@@ -47,7 +53,35 @@ export function SignedInShell({ info, user, fetch, cache }: SignedInShellProps) 
       ),
     [info.apiUrl, fetch, cache, user.id],
   );
-  const { step, retry } = useWorkspaceStep(client);
+  const reportWriteFailure = useCallback((code: string) => toast(codeMessage(code, t)), [t]);
+  const sync = useMemo(
+    () => createLibrarySync({ client, store: library.access, reportWriteFailure }),
+    [client, reportWriteFailure],
+  );
+  const { step, retry, follow } = useWorkspaceStep(client);
+  const followWorkspace = useCallback(
+    (reported: string) => {
+      void follow(reported).then((workspace) => {
+        if (workspace?.name) toast(t('team:switcher.switched', { workspace: workspace.name }));
+      });
+    },
+    [follow, t],
+  );
+
+  // Polling stops first, so nothing asks the service with a token being signed out; when the
+  // sign-out fails, the window stays as it was and says so.
+  const logOut = useCallback(async () => {
+    const resume = sync.holdPolling();
+    try {
+      await signOut();
+    } catch {
+      resume();
+      toast(t('team:switcher.failed'));
+    }
+  }, [sync, signOut, t]);
+  // The File menu's Log out works from the first signed-in moment, whatever the shell shows.
+  useMenuHandlers({ signOut: () => void logOut() });
+
   const web = stripTrailingSlashes(info.webUrl);
   const connectSlack = useMemo(() => {
     const connect = createSlackConnector({ apiUrl: info.apiUrl, webUrl: web, fetch, openExternal });
@@ -60,10 +94,12 @@ export function SignedInShell({ info, user, fetch, cache }: SignedInShellProps) 
       {step.name === 'ready' ? (
         <ShellLibrary
           library={library}
+          sync={sync}
           client={client}
           userId={user.id}
           workspaces={step.workspaces}
           activeId={step.activeId}
+          onWorkspaceChanged={followWorkspace}
           connectSlack={connectSlack}
           openSettings={openSettings}
         />
@@ -77,6 +113,7 @@ export function SignedInShell({ info, user, fetch, cache }: SignedInShellProps) 
           {step.name === 'failed' && <FailureScreen onRetry={retry} />}
         </>
       )}
+      <Toaster position="bottom-center" theme={theme.resolved} />
     </div>
   );
 }

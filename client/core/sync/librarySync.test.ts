@@ -5,7 +5,13 @@ import { createCachingClient } from '../cache/cachingClient';
 import { createIndexedDbCache } from '../cache/indexedDbCache';
 import { createLibrarySync, type LibrarySyncOptions } from './librarySync';
 import { createMemoryStore } from './testing/memoryStore';
-import { createServiceDouble, makeStatus, type ServiceDouble } from './testing/serviceDouble';
+import { setWorkspaceTag } from '../api/workspaceTag';
+import {
+  createServiceDouble,
+  makeStatus,
+  makeWorkspace,
+  type ServiceDouble,
+} from './testing/serviceDouble';
 import { DELETE_HOLD_MS } from './writeBookkeeping';
 import { knownNewestFirst } from '../model/dropOrder';
 
@@ -245,6 +251,26 @@ describe('the delta refresh', () => {
   });
 });
 
+describe('a workspace switched elsewhere', () => {
+  afterEach(() => setWorkspaceTag(null));
+
+  it('follows the workspace the service names, keeping out its status and showing no error', async () => {
+    const both = [makeWorkspace('w1'), makeWorkspace('w2')];
+    service.setWorkspaces({ workspaces: both, activeId: 'w2' });
+    service.put('a');
+    const heard: string[] = [];
+    setWorkspaceTag({ id: 'w1', onChanged: (id) => heard.push(id) });
+    const { store, sync, failures } = open();
+    await sync.refresh();
+    await sync.refreshStatus();
+    await sync.syncNow();
+    expect(failures).toEqual([]);
+    expect(store.read()).toMatchObject({ load: 'loading', loadError: null, status: null });
+    expect(store.read().drops).toEqual([]);
+    expect(new Set(heard)).toEqual(new Set(['w2']));
+  });
+});
+
 describe('single-flight refresh', () => {
   it('shares a running refresh; a call wanting the lists waits for one without and runs its own', async () => {
     service.put('a');
@@ -392,6 +418,23 @@ describe('polling', () => {
     expect(sent).toEqual([['a'], ['b']]);
     await vi.advanceTimersByTimeAsync(60_000);
     expect(service.count('GET /status')).toBe(reads + 1);
+  });
+
+  it('stops while held, whoever started it, and starts again at once when let go', async () => {
+    const { sync } = open();
+    const stop = sync.startPolling();
+    await settle();
+    const release = sync.holdPolling();
+    const reads = service.count('GET /status');
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect(service.count('GET /status')).toBe(reads);
+    release();
+    release();
+    await settle();
+    expect(service.count('GET /status')).toBe(reads + 1);
+    await vi.advanceTimersByTimeAsync(10_000);
+    expect(service.count('GET /status')).toBe(reads + 2);
+    stop();
   });
 
   it('only refreshes once when polling is disabled', async () => {

@@ -1,8 +1,10 @@
 import { errorCode } from '../api/errors';
+import { followActiveWorkspace, WORKSPACE_CHANGED } from '../api/workspaceTag';
 import type { ServiceClient } from '../api/serviceClient';
 import type { Drop } from '../model/drop';
 import { comesFirst, knownNewestFirst, markNewestFirst } from '../model/dropOrder';
 import type { Category, Project } from '../model/library';
+import type { Status } from '../model/status';
 import type { LibraryStoreAccess, LoadedLibrary } from './libraryStore';
 import { inSlices, nextTask } from './slices';
 import type { WriteBookkeeping } from './writeBookkeeping';
@@ -24,6 +26,15 @@ export interface LoadContext {
    * a write taken back leaves the drop older than the service's copy.
    */
   passedOver: Map<string, Drop>;
+}
+
+/**
+ * The status when it is the shown workspace's. The service reports its active workspace there,
+ * so one naming another workspace tells of a switch made elsewhere, which is followed instead.
+ */
+export function ownStatus(status: Status | null | undefined): Status | null {
+  if (!status) return null;
+  return followActiveWorkspace(status.workspace.id) ? null : status;
 }
 
 function byPosition<T extends Category | Project>(list: readonly T[] | null | undefined): T[] {
@@ -73,7 +84,7 @@ export async function fullLoad({ client, store, writes, generation }: LoadContex
   if (store.read().load !== 'ready') store.write({ load: 'loading' });
   const started = generation();
   try {
-    const [list, categories, projects, status] = await Promise.all([
+    const [list, categories, projects, read] = await Promise.all([
       client.listDrops(),
       client.listCategories(),
       client.listProjects(),
@@ -81,6 +92,7 @@ export async function fullLoad({ client, store, writes, generation }: LoadContex
     ]);
     if (generation() !== started) return;
     if (!list) throw new Error('no drop list');
+    const status = ownStatus(read);
     // A list from the cache may say already that it is newest first.
     const known = knownNewestFirst(list.drops);
     const index = { byId: new Map<string, Drop>(), newestFirst: true, known };
@@ -115,8 +127,12 @@ export async function fullLoad({ client, store, writes, generation }: LoadContex
     store.loadIconSets?.(sortedProjects);
     store.loadTrashOnce?.();
   } catch (error) {
-    if (generation() !== started || store.read().load === 'ready') return;
-    store.write({ load: 'error', loadError: errorCode(error) });
+    const code = errorCode(error);
+    // A workspace switched elsewhere is being followed: the next workspace loads instead.
+    if (generation() !== started || store.read().load === 'ready' || code === WORKSPACE_CHANGED) {
+      return;
+    }
+    store.write({ load: 'error', loadError: code });
   }
 }
 
