@@ -1,8 +1,8 @@
-import { act, fireEvent, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
 import { renderChrome } from '../core/chrome/testing/renderChrome';
-import { LibraryShell } from './LibraryShell';
+import { LibraryShell, type LibraryCommands } from './LibraryShell';
 import { createLibrary } from './store/createLibrary';
-import { makeDrop } from './testing/makeDrop';
+import { makeDrop } from '../core/model/testing/makeDrop';
 
 const drops = [
   makeDrop({
@@ -22,8 +22,8 @@ const drops = [
   makeDrop({ id: 'c', title: 'Gamma', archived: true, savedAt: '2025-01-01T00:00:00Z' }),
 ];
 
-function renderShell() {
-  window.history.replaceState(null, '', '/?view=inbox&ask=1');
+function renderShell(commands?: LibraryCommands, address = '/?view=inbox&ask=1') {
+  window.history.replaceState(null, '', address);
   const library = createLibrary();
   const updateDrop = vi.fn(async () => null);
   renderChrome(
@@ -34,6 +34,7 @@ function renderShell() {
       titleBar={(shell) => <header>{shell.sidebarOpen ? 'sidebar open' : 'sidebar closed'}</header>}
       client={{ updateDrop }}
       writes={{ beginWrite: () => undefined, endWrite: () => undefined }}
+      commands={commands}
     />,
   );
   act(() =>
@@ -93,6 +94,71 @@ describe('the library shell', () => {
     key('\\', { ctrlKey: true, code: 'Backslash' });
     expect(screen.getByText('sidebar closed')).toBeInTheDocument();
     expect(screen.queryByRole('navigation', { name: 'Library' })).toBeNull();
+  });
+
+  test('keys whose commands are not there reach the page untouched; with them they are taken', () => {
+    const presses: [string, KeyboardEventInit][] = [
+      ['f', { code: 'KeyF' }],
+      ['p', { code: 'KeyP' }],
+      ['e', { code: 'KeyE' }],
+      ['m', { code: 'KeyM' }],
+      ['c', { code: 'KeyC' }],
+      ['t', { code: 'KeyT' }],
+      ['Delete', { code: 'Delete' }],
+      ['Backspace', { code: 'Backspace' }],
+      ['z', { code: 'KeyZ', ctrlKey: true }],
+      ['/', { code: 'Slash', ctrlKey: true }],
+    ];
+    const reachesPage = () =>
+      presses.map(([name, init]) => fireEvent.keyDown(window, { key: name, ...init }));
+    const bare = renderShell();
+    key('j'); // an active drop, so each key has a target
+    expect(bare.library.store.getState().activeId).toBe('a');
+    expect(reachesPage()).toEqual(presses.map(() => true));
+    cleanup();
+
+    const taken: string[] = [];
+    const note = (name: string) => () => void taken.push(name);
+    const { library } = renderShell({
+      favorite: note('favorite'),
+      pin: note('pin'),
+      archive: note('archive'),
+      pickProject: note('project'),
+      pickCategory: note('category'),
+      pickTags: note('tags'),
+      delete: note('delete'),
+      undo: note('undo'),
+      openShortcuts: note('shortcuts'),
+    });
+    key('j');
+    expect(library.store.getState().activeId).toBe('a');
+    expect(reachesPage()).toEqual(presses.map(() => false));
+    expect(taken).toEqual([
+      'favorite',
+      'pin',
+      'archive',
+      'project',
+      'category',
+      'tags',
+      'delete',
+      'delete',
+      'undo',
+      'shortcuts',
+    ]);
+  });
+
+  test('a drop named in the address opens once loaded, and leaves the address with the workspace', async () => {
+    const entries = window.history.length;
+    const { library } = renderShell(undefined, '/?view=favorites&drop=c&workspace=w1');
+    // Archived, so it opens in the Archive.
+    expect(library.store.getState()).toMatchObject({ activeId: 'c', panelOpen: true });
+    expect(library.store.getState().view).toBe('archive');
+    expect(window.location.search).toBe('?view=archive');
+    // The address the drop came in with was replaced: going back does not open it again.
+    expect(window.history.length).toBe(entries + 1);
+    act(() => window.history.back());
+    await vi.waitFor(() => expect(window.location.search).toBe('?view=favorites'));
+    expect(library.store.getState().view).toBe('favorites');
   });
 
   test('keys typed into a field stay there', () => {

@@ -1,6 +1,6 @@
 import { useEffect, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Toaster, toast } from 'sonner';
+import { toast } from 'sonner';
 import type { ServiceClient } from '../core/api/serviceClient';
 import { useMenuHandlers } from '../core/chrome/menu/MenuCommandsProvider';
 import type { Workspace } from '../core/model/workspace';
@@ -11,6 +11,7 @@ import { createMarkReviewed } from './actions/markReviewed';
 import { useAddressSync } from './address/useAddressSync';
 import { FilterBar } from './filters/FilterBar';
 import { QuickChips } from './filters/QuickChips';
+import { useFilterClock } from './filters/useFilterClock';
 import { ViewHeader } from './header/ViewHeader';
 import { useLibraryKeyboard, type KeyHandlers } from './keyboard/useLibraryKeyboard';
 import type { EmptyHandlers } from './layouts/EmptyStateView';
@@ -92,6 +93,7 @@ export function LibraryShell(props: LibraryShellProps) {
     });
   }, [library, client, writes, t]);
   useAddressSync(library);
+  useFilterClock(library);
   useMenuHandlers({ toggleSidebar });
   useLibraryKeyboard(library, {
     ...commands,
@@ -125,7 +127,6 @@ export function LibraryShell(props: LibraryShellProps) {
         )}
         <LibraryMain commands={commands} uploads={props.uploads ?? false} />
       </div>
-      <Toaster position="bottom-center" theme={theme.resolved} />
     </LibraryProvider>
   );
 }

@@ -104,13 +104,20 @@ describe('serviceClient requests', () => {
     expect(sent.map((request) => request.keepalive)).toEqual([true, true, false]);
   });
 
-  it('tags requests with the active workspace while the tag is set', async () => {
+  it('tags requests with the active workspace while the tag is set, the search too', async () => {
     server.use(http.get(`${SERVICE}/status`, () => HttpResponse.json({})));
+    server.use(http.get(`${SERVICE}/search`, () => new HttpResponse('')));
     const { service, sent } = client();
     await service.status();
     setWorkspaceTag({ id: 'w1', onChanged: () => undefined });
     await service.status();
-    expect(sent.map((request) => request.headers.get('x-tessel-workspace'))).toEqual([null, 'w1']);
+    // Its finds are the shown workspace's, as every other list of drops.
+    await service.search('tea', 'keyword');
+    expect(sent.map((request) => request.headers.get('x-tessel-workspace'))).toEqual([
+      null,
+      'w1',
+      'w1',
+    ]);
   });
 
   it('sends a token of its own when built with one', async () => {

@@ -1,4 +1,5 @@
 import type { Fetch } from './authorisedFetch';
+
 export interface WorkspaceTag {
   /** The active workspace's id, sent as `x-tessel-workspace`. */
   id: string;
@@ -7,6 +8,9 @@ export interface WorkspaceTag {
 }
 
 export const WORKSPACE_HEADER = 'x-tessel-workspace';
+
+/** The refusal of a request tagged with a workspace that is no longer the active one. */
+export const WORKSPACE_CHANGED = 'workspace_changed';
 
 let current: WorkspaceTag | null = null;
 
@@ -19,14 +23,22 @@ export function workspaceTag(): WorkspaceTag | null {
   return current;
 }
 
+/**
+ * Follows a switch made elsewhere when the service names another workspace active; answers
+ * whether it does, so that what came with that name is not taken for the tagged workspace's.
+ */
+export function followActiveWorkspace(activeId: string): boolean {
+  const tag = current;
+  if (!tag || activeId === tag.id) return false;
+  tag.onChanged(activeId);
+  return true;
+}
+
 /** Follows a switch made elsewhere when a refusal names another active workspace. */
 export function checkWorkspaceChanged(body: unknown): void {
-  const tag = current;
-  if (!tag || typeof body !== 'object' || body === null) return;
+  if (typeof body !== 'object' || body === null) return;
   const { error, activeId } = body as Record<string, unknown>;
-  if (error === 'workspace_changed' && typeof activeId === 'string' && activeId !== tag.id) {
-    tag.onChanged(activeId);
-  }
+  if (error === WORKSPACE_CHANGED && typeof activeId === 'string') followActiveWorkspace(activeId);
 }
 
 /**

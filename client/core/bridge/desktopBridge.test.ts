@@ -117,4 +117,26 @@ describe('desktopBridge', () => {
     expect(first).toEqual([]);
     expect(second).toEqual(['tessel://signin?token=handed-over']);
   });
+
+  it('hands a waiting link to the subscriber that came while the first one was leaving', async () => {
+    // The host hands the waiting link over once, to whoever asks first.
+    let waiting: string | null = 'tessel://signin?token=once-only';
+    fake = fakeHost({
+      get take_pending_deep_link() {
+        const link = waiting;
+        waiting = null;
+        return link;
+      },
+    });
+    Object.defineProperty(window, 'tesselHost', { value: fake.host, configurable: true });
+    const first: string[] = [];
+    const second: string[] = [];
+    desktopBridge.onDeepLink((link) => first.push(link))();
+    const stop = desktopBridge.onDeepLink((link) => second.push(link));
+    await vi.waitFor(() => expect(fake.calls).toHaveLength(2));
+    await Promise.resolve();
+    expect(first).toEqual([]);
+    expect(second).toEqual(['tessel://signin?token=once-only']);
+    stop();
+  });
 });

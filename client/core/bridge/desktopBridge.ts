@@ -6,6 +6,17 @@ type Unsubscribe = () => void;
 
 /** A waiting link the host handed over after its subscriber had already gone. */
 let undeliveredLink: string | null = null;
+/** The deep-link handlers subscribed now. */
+const deepLinkHandlers = new Set<(url: string) => void>();
+
+/**
+ * The host hands a waiting link over once: when the subscriber that asked has gone, the link goes
+ * to those listening now, or else waits for the next one.
+ */
+function passOnWaitingLink(link: string): void {
+  if (deepLinkHandlers.size === 0) undeliveredLink = link;
+  for (const handler of [...deepLinkHandlers]) handler(link);
+}
 
 function invoke<T>(command: string, args: Record<string, unknown> = {}): Promise<T> {
   return tesselHost().invoke(command, args) as Promise<T>;
@@ -65,21 +76,23 @@ export const desktopBridge = {
   onDeepLink: (handler: (url: string) => void): Unsubscribe => {
     let active = true;
     const unlisten = listen<string>('deep-link', handler);
+    deepLinkHandlers.add(handler);
     if (undeliveredLink !== null) {
-      handler(undeliveredLink);
+      const link = undeliveredLink;
       undeliveredLink = null;
+      handler(link);
     }
     invoke<string | null>('take_pending_deep_link').then(
       (link) => {
         if (typeof link !== 'string') return;
-        // The host hands a waiting link over once; a subscriber that left meanwhile passes it on.
         if (active) handler(link);
-        else undeliveredLink = link;
+        else passOnWaitingLink(link);
       },
       () => undefined, // without the host's help the page simply receives no deep links
     );
     return () => {
       active = false;
+      deepLinkHandlers.delete(handler);
       unlisten();
     };
   },

@@ -1,7 +1,8 @@
 import 'fake-indexeddb/auto';
 import { IDBFactory } from 'fake-indexeddb';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { TesselApiError } from '../api/errors';
+import { setWorkspaceTag } from '../api/workspaceTag';
 import type { DropList } from '../model/drop';
 import {
   createServiceDouble,
@@ -84,13 +85,13 @@ describe('the workspace key', () => {
   async function keyAfter(step: (client: ReturnType<typeof open>) => Promise<unknown>) {
     const client = open();
     await step(client);
-    await client.status();
+    await client.listCategories();
     const keys = ['none', 'w1', 'w2', 'w3', 'open'];
     await vi.waitFor(async () => {
-      const found = await Promise.all(keys.map((key) => cache.get(`u1:${key}:status`)));
+      const found = await Promise.all(keys.map((key) => cache.get(`u1:${key}:categories`)));
       expect(found.some(Boolean)).toBe(true);
     });
-    for (const key of keys) if (await cache.get(`u1:${key}:status`)) return key;
+    for (const key of keys) if (await cache.get(`u1:${key}:categories`)) return key;
     return null;
   }
 
@@ -165,6 +166,31 @@ describe('the workspace key', () => {
     await vi.waitFor(async () => expect(await cache.get('u1:none:workspaces')).toEqual(list));
     await client.listWorkspaces();
     await vi.waitFor(async () => expect(await cache.get('u1:w1:workspaces')).toEqual(list));
+  });
+});
+
+describe('a workspace switch half made', () => {
+  afterEach(() => setWorkspaceTag(null));
+
+  it('keeps nothing under its key while the requests name another workspace', async () => {
+    const both = [makeWorkspace('w1'), makeWorkspace('w2', false)];
+    service.setWorkspaces({ workspaces: both, activeId: 'w1' });
+    service.put('a');
+    const client = open();
+    await client.listWorkspaces();
+    // Switched elsewhere; the requests already name the new workspace, the key not yet.
+    service.setWorkspaces({ workspaces: both, activeId: 'w2' });
+    setWorkspaceTag({ id: 'w2', onChanged: () => undefined });
+    await client.listDrops();
+    await client.listCategories();
+    await client.status();
+
+    await client.listWorkspaces();
+    await client.listCategories();
+    await vi.waitFor(async () => expect(await cache.get('u1:w2:categories')).toBeTruthy());
+    for (const name of ['drops', 'categories', 'status']) {
+      expect(await cache.get(`u1:w1:${name}`)).toBeUndefined();
+    }
   });
 });
 

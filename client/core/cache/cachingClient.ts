@@ -1,5 +1,7 @@
 import type { ServiceClient } from '../api/serviceClient';
+import { workspaceTag } from '../api/workspaceTag';
 import type { DropList } from '../model/drop';
+import type { Status } from '../model/status';
 import type { LocalCache } from './cache';
 import { readDropList, writeDropList } from './cachedDropList';
 import { mergeDelta } from './mergeDelta';
@@ -43,7 +45,22 @@ export function createCachingClient(
   const store = (key: string, value: unknown) => cache.set(key, value).catch(() => undefined);
   const cached = (key: string) => cache.get<unknown>(key).catch(() => undefined);
 
+  /**
+   * The workspace whose answers may be kept now, or null while requests are tagged with another
+   * one than the cache's key names (a switch is half made).
+   */
+  const keptFor = (): string | null => {
+    const tagged = workspaceTag()?.id;
+    return tagged === undefined || tagged === workspaceKey ? workspaceKey : null;
+  };
+  /**
+   * Whether an answer asked for under `before` may be kept: the workspace it was asked in is the
+   * one it would be kept under, and no switch came while it was on its way.
+   */
+  const stillFor = (before: string | null) => before !== null && keptFor() === before;
+
   async function readThrough<T>(request: () => Promise<T>, keeping: Keeping<T>): Promise<T> {
+    const before = keptFor();
     let answer: T;
     try {
       answer = await request();
@@ -52,7 +69,7 @@ export function createCachingClient(
       if (fallback === undefined) throw error;
       return fallback;
     }
-    if (answer !== undefined && answer !== null) keeping.keep(answer);
+    if (answer !== undefined && answer !== null && stillFor(before)) keeping.keep(answer);
     return answer;
   }
 
@@ -93,11 +110,12 @@ export function createCachingClient(
   const listDrops: Operation<'listDrops'> = async (query) => {
     const key = keyOf('drops');
     if (query?.updatedSince !== undefined) {
+      const before = keptFor();
       const delta = await client.listDrops(query);
-      if (delta) mergeIntoCache(key, delta);
+      if (delta && stillFor(before)) mergeIntoCache(key, delta);
       return delta;
     }
-    if (!dropListsAsked.has(key)) {
+    if (keptFor() !== null && !dropListsAsked.has(key)) {
       dropListsAsked.add(key);
       const list = await cachedList(key);
       if (list) {
@@ -136,6 +154,15 @@ export function createCachingClient(
     listDrops,
     listCategories: () => readThrough(() => client.listCategories(), record('categories')),
     listProjects: () => readThrough(() => client.listProjects(), record('projects')),
-    status: () => readThrough(() => client.status(), record('status')),
+    // The service reports its active workspace there: a status of another one is not this key's.
+    status: () =>
+      readThrough(() => client.status(), {
+        ...record<Status | null>('status'),
+        keep(status) {
+          if (workspaceKey === NO_WORKSPACE || status.workspace.id === workspaceKey) {
+            void store(keyOf('status'), status);
+          }
+        },
+      }),
   };
 }

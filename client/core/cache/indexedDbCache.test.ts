@@ -1,8 +1,28 @@
 import 'fake-indexeddb/auto';
 import { IDBFactory } from 'fake-indexeddb';
 import { beforeEach, describe, expect, it } from 'vitest';
+import type { LocalCache } from './cache';
+import { makeDrop } from '../model/testing/makeDrop';
+import { DROPS_PER_PART, writeDropList } from './cachedDropList';
 import { createCache } from './createCache';
 import { createIndexedDbCache } from './indexedDbCache';
+
+/** Every key the database holds, read past the cache. */
+function storedKeys(): Promise<IDBValidKey[]> {
+  return new Promise((resolve, reject) => {
+    const opening = indexedDB.open('tessel-cache');
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const db = opening.result;
+      const keys = db.transaction('kv').objectStore('kv').getAllKeys();
+      keys.onsuccess = () => {
+        db.close();
+        resolve(keys.result);
+      };
+      keys.onerror = () => reject(keys.error);
+    };
+  });
+}
 
 beforeEach(() => {
   globalThis.indexedDB = new IDBFactory();
@@ -59,5 +79,23 @@ describe('the indexed-database cache', () => {
     const cache = createCache();
     await cache.set('k', { a: 1 });
     expect(await cache.get('k')).toEqual({ a: 1 });
+  });
+
+  it.each([
+    ['clearing the cache', (cache: LocalCache) => cache.clear(), []],
+    [
+      "removing the account's keys",
+      (cache: LocalCache) => cache.deletePrefix('u1:'),
+      ['u2:w1:status'],
+    ],
+  ])('leaves none of a list being written in parts after %s', async (_case, remove, left) => {
+    const cache = createIndexedDbCache();
+    await cache.set('u2:w1:status', {});
+    const drops = Array.from({ length: 2 * DROPS_PER_PART + 1 }, () => makeDrop());
+    const writing = writeDropList(cache, 'u1:w1:drops', { drops, serverTime: 't', deletedIds: [] });
+    await remove(cache);
+    await writing;
+    await cache.set('u1:w1:status', {});
+    expect(await storedKeys()).toEqual(left);
   });
 });

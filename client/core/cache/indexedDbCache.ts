@@ -1,5 +1,5 @@
 import { openDB, type DBSchema, type IDBPDatabase } from 'idb';
-import type { LocalCache } from './cache';
+import { keepingRemovals, type LocalCache } from './cache';
 
 const STORE = 'kv';
 
@@ -26,7 +26,7 @@ export function createIndexedDbCache(name = 'tessel-cache'): LocalCache {
     });
     return opened;
   };
-  return {
+  return keepingRemovals({
     get: async <T>(key: string) => (await (await database()).get(STORE, key)) as T | undefined,
     set: async (key, value) => {
       await (await database()).put(STORE, value, key);
@@ -40,5 +40,5 @@ export function createIndexedDbCache(name = 'tessel-cache'): LocalCache {
     clear: async () => {
       await (await database()).clear(STORE);
     },
-  };
+  });
 }

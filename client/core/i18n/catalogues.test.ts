@@ -22,7 +22,7 @@ const placeholders = (text: unknown) =>
 const english = shippedResources('en').en ?? {};
 const korean = shippedResources('ko').ko ?? {};
 
-describe.each(['common', 'validation', 'desktop'])('the %s catalogues', (namespace) => {
+describe.each(['common', 'validation', 'desktop', 'team'])('the %s catalogues', (namespace) => {
   const en = flatten(english[namespace]);
   const ko = flatten(korean[namespace]);
   const base = (keys: Iterable<string>) => new Set([...keys].map((key) => key.replace(PLURAL, '')));

@@ -1,4 +1,4 @@
-import { makeDrop } from '../../library/testing/makeDrop';
+import { makeDrop } from './testing/makeDrop';
 import { comesFirst, knownNewestFirst, markNewestFirst, withReplaced } from './dropOrder';
 
 const drop = (id: string, savedAt: string) => makeDrop({ id, savedAt });

@@ -12,10 +12,8 @@ import { replacePage } from './pageReplace';
 import { RootView } from './RootView';
 
 vi.mock('./pageReplace', () => ({ replacePage: vi.fn() }));
-// The shell is another piece's; here it only shows whose window this is.
-vi.mock('../shell/SignedInShell', () => ({
-  SignedInShell: ({ user: shown }: { user: { email: string } }) => <p>shell of {shown.email}</p>,
-}));
+// The signed-in view is the app's; here it only shows whose window this is.
+const SignedIn = ({ user: shown }: { user: { email: string } }) => <p>shell of {shown.email}</p>;
 
 function setUp({
   session,
@@ -64,7 +62,7 @@ function setUp({
       return () => links.delete(handler);
     },
   };
-  renderChrome(<RootView services={services} />);
+  renderChrome(<RootView services={services} SignedIn={SignedIn} />);
   return {
     host,
     services,

@@ -1,4 +1,4 @@
-import { Suspense, lazy, useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { Suspense, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { AddAccountError } from '../accounts/accountErrors';
 import { finishSignIn } from '../accounts/finishSignIn';
 import { createAuthorisedFetch } from '../api/authorisedFetch';
@@ -16,14 +16,11 @@ import {
   type Refusal,
   type RootState,
   type RootUser,
+  type SignedInView,
 } from './rootState';
 import { createSessionKeeper } from './sessionKeeper';
 import { useProviders } from './useProviders';
 import { SESSION_USER_KEY, useSessionRestore } from './useSessionRestore';
-
-// Everything past sign-in (accounts, service clients, the shell, the library) is its own chunk:
-// the sign-in screen never waits for it.
-const SignedInRoot = lazy(async () => ({ default: (await import('./SignedInRoot')).SignedInRoot }));
 
 const ignore = () => undefined;
 
@@ -43,7 +40,11 @@ function useThemeShortcut(enabled: boolean) {
   }, [enabled, toggle]);
 }
 
-export function RootView({ services }: { services: Services }) {
+/**
+ * The root screen. `SignedIn` is what a signed-in user sees: the app's top layer supplies it, as
+ * a chunk of its own that the sign-in screen never waits for.
+ */
+export function RootView({ services, SignedIn }: { services: Services; SignedIn: SignedInView }) {
   const keeper = useMemo(
     () => createSessionKeeper({ vault: services.vault, cache: services.cache, replacePage }),
     [services],
@@ -148,7 +149,7 @@ export function RootView({ services }: { services: Services }) {
   if (state.name === 'signed-in') {
     return (
       <Suspense fallback={<StartingPage />}>
-        <SignedInRoot
+        <SignedIn
           services={services}
           keeper={keeper}
           fetch={fetch}

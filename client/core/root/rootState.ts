@@ -1,7 +1,11 @@
+import type { ComponentType } from 'react';
+import type { Fetch } from '../api/authorisedFetch';
+import type { Services } from '../boot/services';
 import type { SessionUser } from '../model/people';
 import type { AddAccountError } from '../accounts/accountErrors';
 import type { AuthErrorCode } from '../signin/authErrors';
 import type { SignInProvider } from '../signin/providers';
+import type { SessionKeeper } from './sessionKeeper';
 
 /** The signed-in user as the root knows it. */
 export type RootUser = SessionUser;
@@ -25,3 +29,16 @@ export interface BrowserSignIn {
 export type Refusal = Pick<AddAccountError, 'code' | 'email'>;
 
 export const IDLE_BROWSER: BrowserSignIn = { pending: false, provider: null, error: null };
+
+/** What the root hands the view of a signed-in user. */
+export interface SignedInProps {
+  services: Services;
+  keeper: SessionKeeper;
+  /** The authorised fetch of the window's session. */
+  fetch: Fetch;
+  user: RootUser;
+  onAddAccount: (staying: RootUser) => void;
+}
+
+/** The view of a signed-in user, which the app's top layer composes from the features. */
+export type SignedInView = ComponentType<SignedInProps>;

@@ -23,6 +23,21 @@ export interface LoadedLibrary {
   sharedWorkspace: boolean;
 }
 
+/** The loaded fields before anything is loaded: how every workspace starts. */
+export function initialLoaded(shared = false): LoadedLibrary {
+  return {
+    load: 'idle',
+    loadError: null,
+    byId: new Map(),
+    drops: [],
+    serverTime: null,
+    categories: [],
+    projects: [],
+    status: null,
+    sharedWorkspace: shared,
+  };
+}
+
 /** What loading needs of the library store; the store owns everything else it holds. */
 export interface LibraryStoreAccess {
   read(): LoadedLibrary;

@@ -3,9 +3,15 @@ import { IDBFactory } from 'fake-indexeddb';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createCachingClient } from '../cache/cachingClient';
 import { createIndexedDbCache } from '../cache/indexedDbCache';
-import { createLibrary } from '../../library/store/createLibrary';
 import { createLibrarySync, type LibrarySyncOptions } from './librarySync';
-import { createServiceDouble, makeStatus, type ServiceDouble } from './testing/serviceDouble';
+import { createMemoryStore } from './testing/memoryStore';
+import { setWorkspaceTag } from '../api/workspaceTag';
+import {
+  createServiceDouble,
+  makeStatus,
+  makeWorkspace,
+  type ServiceDouble,
+} from './testing/serviceDouble';
 import { DELETE_HOLD_MS } from './writeBookkeeping';
 import { knownNewestFirst } from '../model/dropOrder';
 
@@ -25,7 +31,7 @@ function setVisibility(state: DocumentVisibilityState) {
 }
 
 function open(options: Partial<LibrarySyncOptions> = {}) {
-  const store = createLibrary().access;
+  const store = createMemoryStore();
   const failures: string[] = [];
   const sync = createLibrarySync({
     client: service.client,
@@ -209,6 +215,23 @@ describe('the delta refresh', () => {
     expect(shown()).toBe('theirs again');
   });
 
+  it("shows the service's copy passed over during a write once the write is taken back", async () => {
+    const { store, sync } = await ready();
+    const before = store.read().byId.get('a');
+    const show = (drop: typeof before) => {
+      if (drop) store.write({ byId: new Map(store.read().byId).set('a', drop) });
+    };
+    sync.writes.beginWrite('a');
+    show(before && { ...before, title: 'mine' });
+    service.put('a', { title: 'theirs' });
+    await sync.refresh();
+    // The write fails and is taken back; the service has nothing newer since.
+    show(before);
+    sync.writes.endWrite('a');
+    await sync.refresh();
+    expect(store.read().byId.get('a')?.title).toBe('theirs');
+  });
+
   it('does not bring back a drop deleted less than 8 seconds ago, and sends it then', async () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'Date'] });
     const { store, sync } = await ready();
@@ -225,6 +248,26 @@ describe('the delta refresh', () => {
     expect(sent).toEqual([]);
     await vi.advanceTimersByTimeAsync(1);
     expect(sent).toEqual([['b']]);
+  });
+});
+
+describe('a workspace switched elsewhere', () => {
+  afterEach(() => setWorkspaceTag(null));
+
+  it('follows the workspace the service names, keeping out its status and showing no error', async () => {
+    const both = [makeWorkspace('w1'), makeWorkspace('w2')];
+    service.setWorkspaces({ workspaces: both, activeId: 'w2' });
+    service.put('a');
+    const heard: string[] = [];
+    setWorkspaceTag({ id: 'w1', onChanged: (id) => heard.push(id) });
+    const { store, sync, failures } = open();
+    await sync.refresh();
+    await sync.refreshStatus();
+    await sync.syncNow();
+    expect(failures).toEqual([]);
+    expect(store.read()).toMatchObject({ load: 'loading', loadError: null, status: null });
+    expect(store.read().drops).toEqual([]);
+    expect(new Set(heard)).toEqual(new Set(['w2']));
   });
 });
 
@@ -375,6 +418,23 @@ describe('polling', () => {
     expect(sent).toEqual([['a'], ['b']]);
     await vi.advanceTimersByTimeAsync(60_000);
     expect(service.count('GET /status')).toBe(reads + 1);
+  });
+
+  it('stops while held, whoever started it, and starts again at once when let go', async () => {
+    const { sync } = open();
+    const stop = sync.startPolling();
+    await settle();
+    const release = sync.holdPolling();
+    const reads = service.count('GET /status');
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect(service.count('GET /status')).toBe(reads);
+    release();
+    release();
+    await settle();
+    expect(service.count('GET /status')).toBe(reads + 1);
+    await vi.advanceTimersByTimeAsync(10_000);
+    expect(service.count('GET /status')).toBe(reads + 2);
+    stop();
   });
 
   it('only refreshes once when polling is disabled', async () => {

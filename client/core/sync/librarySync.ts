@@ -1,7 +1,8 @@
 import { errorCode } from '../api/errors';
+import { WORKSPACE_CHANGED } from '../api/workspaceTag';
 import { BOOST_MS } from './boosts';
 import type { LibraryStoreAccess } from './libraryStore';
-import { deltaRefresh, fullLoad, type LoadContext, type LoadingClient } from './loading';
+import { deltaRefresh, fullLoad, ownStatus, type LoadContext, type LoadingClient } from './loading';
 import { createPolling, POLL_MS } from './polling';
 import { createWriteBookkeeping, type WriteBookkeeping } from './writeBookkeeping';
 
@@ -30,7 +31,13 @@ export function createLibrarySync(options: LibrarySyncOptions) {
   let generation = 0;
   let running: { lists: boolean; done: Promise<void> } | null = null;
   let boostUntil = 0;
-  const context: LoadContext = { client, store, writes, generation: () => generation };
+  const context: LoadContext = {
+    client,
+    store,
+    writes,
+    generation: () => generation,
+    passedOver: new Map(),
+  };
 
   /**
    * Loads or refreshes once. Calls made while a refresh runs share it, except that a call wanting
@@ -60,8 +67,9 @@ export function createLibrarySync(options: LibrarySyncOptions) {
   async function refreshStatus(): Promise<void> {
     const started = generation;
     try {
-      const status = await client.status();
-      if (status && generation === started) store.write({ status });
+      const read = await client.status();
+      const status = generation === started ? ownStatus(read) : null;
+      if (status) store.write({ status });
     } catch {
       // The indicator keeps the last status until the service answers again.
     }
@@ -99,15 +107,20 @@ export function createLibrarySync(options: LibrarySyncOptions) {
       }
       return polling.start();
     },
+    /** Stops polling, whoever started it, until the returned function is called. */
+    holdPolling: (): (() => void) => polling.hold(),
     /** Asks the service to sync now and polls fast for a while to show what it brings. */
     async syncNow(): Promise<void> {
       boost(BOOST_MS.manualSync);
       const started = generation;
       try {
         const answer = await client.sync();
-        if (answer && generation === started) store.write({ status: answer.status });
+        const status = generation === started ? ownStatus(answer?.status) : null;
+        if (status) store.write({ status });
       } catch (error) {
-        reportWriteFailure(errorCode(error));
+        const code = errorCode(error);
+        // A workspace switched elsewhere is followed, and says so itself.
+        if (code !== WORKSPACE_CHANGED) reportWriteFailure(code);
       }
       await refresh();
     },
@@ -116,6 +129,7 @@ export function createLibrarySync(options: LibrarySyncOptions) {
       generation += 1;
       writes.sendHeldDeletions();
       writes.clearWrites();
+      context.passedOver.clear();
       running = null;
       store.resetForWorkspace(shared);
     },

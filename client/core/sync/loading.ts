@@ -1,8 +1,10 @@
 import { errorCode } from '../api/errors';
+import { followActiveWorkspace, WORKSPACE_CHANGED } from '../api/workspaceTag';
 import type { ServiceClient } from '../api/serviceClient';
 import type { Drop } from '../model/drop';
 import { comesFirst, knownNewestFirst, markNewestFirst } from '../model/dropOrder';
 import type { Category, Project } from '../model/library';
+import type { Status } from '../model/status';
 import type { LibraryStoreAccess, LoadedLibrary } from './libraryStore';
 import { inSlices, nextTask } from './slices';
 import type { WriteBookkeeping } from './writeBookkeeping';
@@ -18,6 +20,21 @@ export interface LoadContext {
   writes: WriteBookkeeping;
   /** Raised on every workspace switch; an answer read under another number is dropped. */
   generation(): number;
+  /**
+   * The service's copies of drops that a delta passed over while a write to them was in flight,
+   * by id. The cursor has moved past them, so they are weighed again once the write has ended:
+   * a write taken back leaves the drop older than the service's copy.
+   */
+  passedOver: Map<string, Drop>;
+}
+
+/**
+ * The status when it is the shown workspace's. The service reports its active workspace there,
+ * so one naming another workspace tells of a switch made elsewhere, which is followed instead.
+ */
+export function ownStatus(status: Status | null | undefined): Status | null {
+  if (!status) return null;
+  return followActiveWorkspace(status.workspace.id) ? null : status;
 }
 
 function byPosition<T extends Category | Project>(list: readonly T[] | null | undefined): T[] {
@@ -67,7 +84,7 @@ export async function fullLoad({ client, store, writes, generation }: LoadContex
   if (store.read().load !== 'ready') store.write({ load: 'loading' });
   const started = generation();
   try {
-    const [list, categories, projects, status] = await Promise.all([
+    const [list, categories, projects, read] = await Promise.all([
       client.listDrops(),
       client.listCategories(),
       client.listProjects(),
@@ -75,6 +92,7 @@ export async function fullLoad({ client, store, writes, generation }: LoadContex
     ]);
     if (generation() !== started) return;
     if (!list) throw new Error('no drop list');
+    const status = ownStatus(read);
     // A list from the cache may say already that it is newest first.
     const known = knownNewestFirst(list.drops);
     const index = { byId: new Map<string, Drop>(), newestFirst: true, known };
@@ -109,8 +127,12 @@ export async function fullLoad({ client, store, writes, generation }: LoadContex
     store.loadIconSets?.(sortedProjects);
     store.loadTrashOnce?.();
   } catch (error) {
-    if (generation() !== started || store.read().load === 'ready') return;
-    store.write({ load: 'error', loadError: errorCode(error) });
+    const code = errorCode(error);
+    // A workspace switched elsewhere is being followed: the next workspace loads instead.
+    if (generation() !== started || store.read().load === 'ready' || code === WORKSPACE_CHANGED) {
+      return;
+    }
+    store.write({ load: 'error', loadError: code });
   }
 }
 
@@ -147,7 +169,7 @@ function listAfterDelta(
  * write finished must not put the older copy back).
  */
 export async function deltaRefresh(
-  { client, store, writes, generation }: LoadContext,
+  { client, store, writes, generation, passedOver }: LoadContext,
   lists: boolean,
 ): Promise<void> {
   const { serverTime } = store.read();
@@ -163,8 +185,20 @@ export async function deltaRefresh(
     let byId: Map<string, Drop> | null = null;
     const added: Drop[] = [];
     let moved = false;
-    for (const drop of delta.drops) {
-      if (writes.writesInFlight(drop.id) > 0 || writes.isHeld(drop.id)) continue;
+    // Copies passed over before come first, so a newer copy in this delta wins over them; one
+    // of a drop no longer shown stays away (a local change took it out, the service says why).
+    const weighed: Drop[] = [];
+    for (const [id, drop] of passedOver) {
+      if (writes.writesInFlight(id) > 0) continue;
+      passedOver.delete(id);
+      if (current.byId.has(id)) weighed.push(drop);
+    }
+    for (const drop of [...weighed, ...delta.drops]) {
+      if (writes.writesInFlight(drop.id) > 0) {
+        passedOver.set(drop.id, drop);
+        continue;
+      }
+      if (writes.isHeld(drop.id)) continue;
       const shown = current.byId.get(drop.id);
       if (shown && shown.updatedAt >= drop.updatedAt) continue;
       byId ??= new Map(current.byId);
@@ -173,6 +207,7 @@ export async function deltaRefresh(
       byId.set(drop.id, drop);
     }
     for (const id of delta.deletedIds) {
+      passedOver.delete(id);
       if (!current.byId.has(id)) continue;
       byId ??= new Map(current.byId);
       byId.delete(id);

@@ -22,6 +22,7 @@ export interface PollingWork {
  */
 export function createPolling(work: PollingWork) {
   let users = 0;
+  let holds = 0;
   // Each run of the loop is its own object, so work finishing after a stop schedules nothing.
   let run: { ticks: number; timer?: ReturnType<typeof setTimeout>; dueAt: number } | null = null;
 
@@ -69,19 +70,34 @@ export function createPolling(work: PollingWork) {
     work.flush();
   }
 
+  /** The loop runs while it has callers and nothing holds it. */
+  function settle() {
+    const wanted = users > 0 && holds === 0;
+    if (wanted && !run) begin();
+    else if (!wanted && run) end();
+  }
+
+  /** Counts one more through `change`; the returned function takes it back, once. */
+  function share(change: (by: number) => void): () => void {
+    change(1);
+    settle();
+    let done = false;
+    return () => {
+      if (done) return;
+      done = true;
+      change(-1);
+      settle();
+    };
+  }
+
   return {
     /** Starts the loop for one more caller; the returned function ends that caller's share. */
-    start(): () => void {
-      users += 1;
-      if (users === 1) begin();
-      let stopped = false;
-      return () => {
-        if (stopped) return;
-        stopped = true;
-        users -= 1;
-        if (users === 0) end();
-      };
-    },
+    start: (): (() => void) => share((by) => (users += by)),
+    /**
+     * Stops the loop until the returned function is called, whoever else wants it: nothing is
+     * asked of the service meanwhile (while an account signs out, say).
+     */
+    hold: (): (() => void) => share((by) => (holds += by)),
     /** Brings a slow tick forward once the interval has become shorter. */
     hurry(): void {
       const current = run;

@@ -2,7 +2,7 @@ import { useEffect } from 'react';
 import { router, subscribeLocation } from '../../core/routing/location';
 import { parseViewKey } from '../derive/viewKey';
 import type { Library } from '../store/createLibrary';
-import { viewAddress } from './viewAddress';
+import { usedAddress, viewAddress } from './viewAddress';
 
 function addressView() {
   return parseViewKey(new URLSearchParams(window.location.search).get('view'));
@@ -11,7 +11,7 @@ function addressView() {
 /**
  * The address and the view follow each other: entering a view writes `view`, and the start and
  * every history move show the view `view` names. A `drop` parameter is revealed once the drops
- * are there.
+ * are there, and then leaves the address with `workspace`.
  */
 export function useAddressSync(library: Library): void {
   useEffect(() => {
@@ -33,11 +33,12 @@ export function useAddressSync(library: Library): void {
   }, [library]);
 
   useEffect(() => {
-    let revealed: string | null = null;
     const reveal = () => {
       const id = new URLSearchParams(window.location.search).get('drop');
-      if (!id || id === revealed || library.store.getState().load !== 'ready') return;
-      revealed = id;
+      if (!id || library.store.getState().load !== 'ready') return;
+      // Out of the address first, in place: neither a reload nor going back opens it again.
+      const used = usedAddress(window.location.href);
+      if (used) router.replace(used);
       library.revealDrop(id, false);
     };
     reveal();

@@ -1,4 +1,4 @@
-import { fileRecord, makeDrop } from '../testing/makeDrop';
+import { fileRecord, makeDrop } from '../../core/model/testing/makeDrop';
 import { dropType, normaliseTypeName, siteHost } from './dropType';
 
 describe('drop type', () => {

@@ -53,6 +53,11 @@ export function activeRules(group: FilterGroup): FilterRule[] {
   return group.rules.filter((rule) => isField(rule.path) && rule.operator !== '');
 }
 
+/** A time range takes part, so the list changes as the clock moves. */
+export function measuresTime(group: FilterGroup): boolean {
+  return activeRules(group).some((rule) => rule.path === 'saved' && rule.value.length > 0);
+}
+
 type Match = (drop: Drop) => boolean;
 
 function anyOf(values: readonly string[], list: readonly string[]): boolean {

@@ -1,4 +1,4 @@
-import { makeDrop } from '../testing/makeDrop';
+import { makeDrop } from '../../core/model/testing/makeDrop';
 import { DEFAULT_SORT, nextSort, parseSort, sortDrops, type Sort, type SortColumn } from './sort';
 
 const collator = new Intl.Collator('en', { sensitivity: 'base', numeric: true });

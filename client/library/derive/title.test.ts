@@ -1,4 +1,4 @@
-import { fileRecord, makeDrop } from '../testing/makeDrop';
+import { fileRecord, makeDrop } from '../../core/model/testing/makeDrop';
 import { firstMeaningfulLine } from './markdownLine';
 import { displayTitle, shorten } from './title';
 

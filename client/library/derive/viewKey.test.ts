@@ -1,5 +1,5 @@
 import type { Category } from '../../core/model/library';
-import { fileRecord, makeDrop } from '../testing/makeDrop';
+import { fileRecord, makeDrop } from '../../core/model/testing/makeDrop';
 import { categorySlugs, effectiveCategories } from './categories';
 import { viewTest } from './view';
 import { parseViewKey, type ViewKey } from './viewKey';

@@ -1,5 +1,5 @@
 import type { ViewKey } from './viewKey';
-import { makeDrop } from '../testing/makeDrop';
+import { makeDrop } from '../../core/model/testing/makeDrop';
 import { viewTally } from './viewTally';
 
 describe('the view tally', () => {

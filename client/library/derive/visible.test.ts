@@ -1,5 +1,5 @@
 import type { Drop } from '../../core/model/drop';
-import { makeDrop } from '../testing/makeDrop';
+import { makeDrop } from '../../core/model/testing/makeDrop';
 import { EMPTY_FILTERS } from './filters';
 import { DEFAULT_SORT } from './sort';
 import { rankByWords } from './textRank';

@@ -2,7 +2,7 @@ import type { Drop } from '../../core/model/drop';
 import type { Category } from '../../core/model/library';
 import { createSelector, lruMemoize, weakMapMemoize } from 'reselect';
 import { categorySlugs } from './categories';
-import { compileFilters, type FilterGroup } from './filters';
+import { compileFilters, measuresTime, type FilterGroup } from './filters';
 import type { Inside } from './inside';
 import { isDefaultSort, sortDrops, type Sort, type SortColumn, type SortDirection } from './sort';
 import type { TextRanker } from './textRank';
@@ -122,21 +122,30 @@ export const selectViewDrops = createSelector(
   LAST_ONLY,
 );
 
-/** Everything the visible list depends on, and what ranks text; rebuilt when any input changes. */
+/** The list's inputs with the time its time ranges are measured against. */
+export interface TimedListInput extends ListInput {
+  clock: number;
+}
+
+/**
+ * Everything the visible list depends on, and what ranks text; rebuilt when any input changes.
+ * The clock counts only while a time range takes part.
+ */
 export function createVisibleSelector(rank: () => TextRanker, locale: () => string) {
   return createSelector(
     [
-      (input: ListInput) => input.drops,
-      (input: ListInput) => input.trash,
-      (input: ListInput) => input.view,
-      (input: ListInput) => input.query,
-      (input: ListInput) => input.inside,
-      (input: ListInput) => input.filters,
-      (input: ListInput) => input.tagFilters,
-      (input: ListInput) => input.unreadOnly,
-      (input: ListInput) => input.sort,
-      (input: ListInput) => input.keep,
-      (input: ListInput) => input.categories,
+      (input: TimedListInput) => input.drops,
+      (input: TimedListInput) => input.trash,
+      (input: TimedListInput) => input.view,
+      (input: TimedListInput) => input.query,
+      (input: TimedListInput) => input.inside,
+      (input: TimedListInput) => input.filters,
+      (input: TimedListInput) => input.tagFilters,
+      (input: TimedListInput) => input.unreadOnly,
+      (input: TimedListInput) => input.sort,
+      (input: TimedListInput) => input.keep,
+      (input: TimedListInput) => input.categories,
+      (input: TimedListInput) => (measuresTime(input.filters) ? input.clock : 0),
       () => rank(),
       () => locale(),
     ],
@@ -152,6 +161,7 @@ export function createVisibleSelector(rank: () => TextRanker, locale: () => stri
       sort,
       keep,
       categories,
+      clock,
       ranker,
       lang,
     ) =>
@@ -171,7 +181,7 @@ export function createVisibleSelector(rank: () => TextRanker, locale: () => stri
         },
         ranker,
         lang,
-        Date.now(),
+        clock,
       ),
     LAST_ONLY,
   );

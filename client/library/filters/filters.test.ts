@@ -1,8 +1,11 @@
-import { fileRecord, makeDrop } from '../testing/makeDrop';
+import { act, renderHook } from '@testing-library/react';
+import { fileRecord, makeDrop } from '../../core/model/testing/makeDrop';
+import { createLibrary } from '../store/createLibrary';
 import { EMPTY_FILTERS } from '../derive/filters';
 import { filterOptions } from './filterOptions';
 import { chipRule, withFieldValues } from './filterRules';
 import { candidateTags, chipsThatFit, tagUses } from './quickChips';
+import { FILTER_CLOCK_MS, useFilterClock } from './useFilterClock';
 
 describe('quick-filter chips', () => {
   const drops = [
@@ -89,5 +92,24 @@ describe('filter menus', () => {
     expect(two.rules).toHaveLength(1);
     expect(chipRule(two, 'platform')?.value).toEqual(['x', 'web']);
     expect(withFieldValues(two, 'platform', []).rules).toEqual([]);
+  });
+});
+
+describe('time ranges', () => {
+  afterEach(() => vi.useRealTimers());
+
+  test('"Today" follows the clock: past midnight a drop of the day before leaves the list', () => {
+    vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval', 'Date'] });
+    vi.setSystemTime(new Date(2025, 5, 15, 23, 59, 40));
+    const drop = makeDrop({ id: 'a', savedAt: new Date(2025, 5, 15, 9).toISOString() });
+    const library = createLibrary();
+    library.access.write({ load: 'ready', drops: [drop], byId: new Map([['a', drop]]) });
+    library.setFilters(withFieldValues(EMPTY_FILTERS, 'saved', ['today']));
+    const shown = () => library.select.visible(library.store.getState()).map(({ id }) => id);
+    const { unmount } = renderHook(() => useFilterClock(library));
+    expect(shown()).toEqual(['a']);
+    act(() => vi.advanceTimersByTime(FILTER_CLOCK_MS));
+    expect(shown()).toEqual([]);
+    unmount();
   });
 });

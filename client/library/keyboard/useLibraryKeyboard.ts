@@ -6,7 +6,7 @@ import { keyAction, SEQUENCE_MS, type KeyAction } from './keymap';
 
 /**
  * What the keys do beyond the store's own operations. Commands of parts that are not there yet
- * are left out, and their keys then do nothing.
+ * are left out, and their keys then reach the page untouched.
  */
 export interface KeyHandlers {
   toggleSidebar(): void;
@@ -28,6 +28,23 @@ export interface KeyHandlers {
 
 type Targeted = 'favorite' | 'pin' | 'archive' | 'pickProject' | 'pickCategory' | 'pickTags';
 
+/**
+ * Runs a command that a later part supplies; answers false when it is not there, so the key
+ * goes on to the page as if the library had no use for it.
+ */
+function offered<T>(handler: T | undefined, run: (handler: T) => unknown): boolean {
+  if (handler === undefined) return false;
+  return run(handler) !== false;
+}
+
+/** Runs `act` on the drops an action applies to; answers false when there are none. */
+function onTargets(library: Library, act: (ids: string[]) => void): boolean {
+  const ids = library.targets();
+  if (ids.length === 0) return false;
+  act(ids);
+  return true;
+}
+
 /** Runs an action; answers whether it was taken (the key is then consumed). */
 function run(action: KeyAction, library: Library, handlers: KeyHandlers): boolean {
   const state = library.store.getState();
@@ -42,8 +59,7 @@ function run(action: KeyAction, library: Library, handlers: KeyHandlers): boolea
       handlers.toggleTheme();
       return true;
     case 'openShortcuts':
-      handlers.openShortcuts?.();
-      return true;
+      return offered(handlers.openShortcuts, (open) => open());
     case 'historyBack':
       window.history.back();
       return true;
@@ -51,17 +67,16 @@ function run(action: KeyAction, library: Library, handlers: KeyHandlers): boolea
       window.history.forward();
       return true;
     case 'switchWorkspace':
-      handlers.switchWorkspace?.(action.index);
-      return true;
+      return offered(handlers.switchWorkspace, (go) => go(action.index));
     case 'selectAll':
       library.selectAll();
       return true;
     case 'undo':
-      handlers.undo?.();
-      return true;
+      return offered(handlers.undo, (undo) => undo());
     case 'openOriginal':
-      if (state.activeId) handlers.openOriginal?.(state.activeId);
-      return true;
+      return offered(handlers.openOriginal, (open) => {
+        if (state.activeId) open(state.activeId);
+      });
     case 'startSequence':
       return true;
     case 'go':
@@ -82,16 +97,12 @@ function run(action: KeyAction, library: Library, handlers: KeyHandlers): boolea
     case 'toggleSelectMode':
       library.toggleSelectMode();
       return true;
-    case 'delete': {
-      const ids = library.targets();
-      if (ids.length > 0) handlers.delete?.(ids, state.view === 'trash');
-      return ids.length > 0;
-    }
-    default: {
-      const ids = library.targets();
-      if (ids.length > 0) handlers[action.name as Targeted]?.(ids);
-      return ids.length > 0;
-    }
+    case 'delete':
+      return offered(handlers.delete, (remove) =>
+        onTargets(library, (ids) => remove(ids, state.view === 'trash')),
+      );
+    default:
+      return offered(handlers[action.name as Targeted], (act) => onTargets(library, act));
   }
 }
 

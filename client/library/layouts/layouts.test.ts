@@ -2,7 +2,7 @@ import type { Status } from '../../core/model/status';
 import { emptyStateFor, type EmptyInput } from './emptyState';
 import { listMode } from './listMode';
 import { titleText } from './titleText';
-import { fileRecord, makeDrop } from '../testing/makeDrop';
+import { fileRecord, makeDrop } from '../../core/model/testing/makeDrop';
 
 describe('what the list area shows', () => {
   const ready = {

@@ -1,5 +1,5 @@
 import type { Drop } from '../../core/model/drop';
-import type { LibraryStoreAccess } from '../../core/sync/libraryStore';
+import { initialLoaded, type LibraryStoreAccess } from '../../core/sync/libraryStore';
 import { errorCode } from '../../core/api/errors';
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import { dropFacts } from '../derive/facts';
@@ -11,7 +11,6 @@ import { withViewPrefs, writeViewPrefs, type Layout, type ViewPrefs } from '../p
 import { createSelectors, type LibrarySelectors } from './selectors';
 import {
   enteredView,
-  initialLoaded,
   initialState,
   NO_SELECTION,
   type LibraryState,
@@ -57,6 +56,8 @@ export function createLibrary(initial: LibraryState = initialState()) {
   const select: LibrarySelectors = createSelectors();
   let services = NO_SERVICES;
   let trashLoading: Promise<void> | null = null;
+  // Raised on every workspace switch.
+  let workspaceGeneration = 0;
 
   const get = store.getState;
   const set = (change: Partial<LibraryState>) => store.setState(change);
@@ -78,7 +79,9 @@ export function createLibrary(initial: LibraryState = initialState()) {
   }
 
   // Whatever changes the list, selected drops that left it are let go. With nothing selected
-  // there is nothing to let go, and the list is not worked out for it.
+  // there is nothing to let go, and the list is not worked out for it; a selection just made
+  // was made on the list as it is (a drop revealed in place is selected outside it), so only a
+  // later change of the list lets anything go.
   let lastVisible: readonly Drop[] | null = null;
   store.subscribe(() => {
     const { selection } = get();
@@ -86,11 +89,19 @@ export function createLibrary(initial: LibraryState = initialState()) {
       lastVisible = null;
       return;
     }
+    const made = lastVisible === null;
+    if (made) lastVisible = visible();
+    else followList();
+  });
+
+  /** Lets go of selected drops when the list has changed since the selection last saw it. */
+  function followList(): void {
+    if (lastVisible === null) return;
     const current = visible();
     if (current === lastVisible) return;
     lastVisible = current;
     pruneSelection();
-  });
+  }
 
   function storePrefs(change: ViewPrefs): void {
     const state = get();
@@ -104,11 +115,18 @@ export function createLibrary(initial: LibraryState = initialState()) {
     const { listTrash } = services;
     if (!listTrash) return;
     set({ trashError: null });
+    // The Trash of a workspace left meanwhile is dropped, as every other answer of it is.
+    const started = workspaceGeneration;
+    const current = () => started === workspaceGeneration;
     const attempt = listTrash()
-      .then((drops) => set({ trash: drops, trashError: null }))
-      .catch((error: unknown) => set({ trashError: errorCode(error) }))
+      .then((drops) => {
+        if (current()) set({ trash: drops, trashError: null });
+      })
+      .catch((error: unknown) => {
+        if (current()) set({ trashError: errorCode(error) });
+      })
       .finally(() => {
-        trashLoading = null;
+        if (trashLoading === attempt) trashLoading = null;
       });
     trashLoading = attempt;
     return attempt;
@@ -308,6 +326,7 @@ export function createLibrary(initial: LibraryState = initialState()) {
   function resetForWorkspace(shared: boolean): void {
     const { layout, sort, view } = get();
     select.forget();
+    workspaceGeneration += 1;
     trashLoading = null;
     store.setState({ ...initialState(), ...initialLoaded(shared), layout, sort, view }, true);
     lastVisible = visible();
@@ -333,7 +352,9 @@ export function createLibrary(initial: LibraryState = initialState()) {
     setQuery: (query: string) => set({ query }),
     setInside: (query: string, inside: Omit<Inside, 'query'>) =>
       set({ inside: { query, ...inside } }),
-    setFilters: (filters: FilterGroup) => set({ filters }),
+    setFilters: (filters: FilterGroup) => set({ filters, clock: Date.now() }),
+    /** Moves the time the filters' time ranges are measured against to now. */
+    readClock: () => set({ clock: Date.now() }),
     toggleTagFilter(tag: string) {
       const { tagFilters } = get();
       set({
@@ -392,7 +413,7 @@ export function createLibrary(initial: LibraryState = initialState()) {
     // The selectors keep their latest result on the identity of their inputs: the write that
     // follows with the same change finds the list made.
     prepare: (change) => void select.visible({ ...get(), ...change }),
-    pruneSelection,
+    pruneSelection: followList,
     resetForWorkspace,
     loadTrashOnce() {
       const { trash, trashError } = get();

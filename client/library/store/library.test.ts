@@ -1,6 +1,6 @@
 import type { Drop } from '../../core/model/drop';
 import { TesselApiError } from '../../core/api/errors';
-import { makeDrop } from '../testing/makeDrop';
+import { makeDrop } from '../../core/model/testing/makeDrop';
 import { createLibrary } from './createLibrary';
 
 const day = (n: number) => `2025-02-${String(n).padStart(2, '0')}T00:00:00.000Z`;
@@ -258,12 +258,40 @@ describe('views', () => {
     library.revealDrop('nope', false);
     expect(notFound).toHaveBeenCalledOnce();
     library.revealDrop('z', true);
-    expect(state()).toMatchObject({ view: 'all', activeId: 'z', panelOpen: true });
+    expect(state()).toMatchObject({
+      view: 'all',
+      activeId: 'z',
+      panelOpen: true,
+      selection: { ids: ['z'], anchor: 'z' },
+    });
+    // Selected outside the list, it stays through a refresh that changes nothing, and is let go
+    // once the list changes.
+    library.access.write({ serverTime: day(9) });
+    library.access.pruneSelection();
+    expect(state().selection.ids).toEqual(['z']);
+    library.setQuery('a');
+    expect(state().selection).toEqual({ ids: [], anchor: null });
     library.revealDrop('z', false);
     expect(state()).toMatchObject({ view: 'archive', selection: { ids: ['z'] }, activeId: 'z' });
     library.setQuery('nothing matches');
     library.revealDrop('z', false);
     expect(state()).toMatchObject({ view: 'archive', query: '', activeId: 'z' });
+  });
+
+  test('the Trash of a workspace left while it was on its way is not shown in the next', async () => {
+    const { library, state } = libraryWith(five());
+    const answers: ((drops: Drop[]) => void)[] = [];
+    library.configure({ listTrash: () => new Promise((resolve) => answers.push(resolve)) });
+    library.openView('trash');
+    library.resetForWorkspace(false);
+    library.openView('all');
+    library.openView('trash');
+    expect(answers).toHaveLength(2);
+    answers[0]?.([makeDrop({ id: 'old', deletedAt: day(3) })]);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(state().trash).toBeNull();
+    answers[1]?.([makeDrop({ id: 'new', deletedAt: day(4) })]);
+    await vi.waitFor(() => expect(state().trash?.map((drop) => drop.id)).toEqual(['new']));
   });
 
   test('a workspace switch keeps layout, sort and view and forgets the rest', () => {

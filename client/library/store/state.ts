@@ -1,5 +1,5 @@
 import type { Drop } from '../../core/model/drop';
-import type { LoadedLibrary } from '../../core/sync/libraryStore';
+import { initialLoaded, type LoadedLibrary } from '../../core/sync/libraryStore';
 import { EMPTY_FILTERS, type FilterGroup } from '../derive/filters';
 import type { Inside } from '../derive/inside';
 import { type Sort } from '../derive/sort';
@@ -42,25 +42,13 @@ export interface LibraryViewState {
   searchRequest: number;
   /** Raised each time a view is entered or re-entered. */
   visit: number;
+  /** The time (ms) the filters' time ranges are measured against; moved on while one is set. */
+  clock: number;
 }
 
 export type LibraryState = LoadedLibrary & LibraryViewState;
 
 export const NO_SELECTION: Selection = { ids: [], anchor: null };
-
-export function initialLoaded(shared = false): LoadedLibrary {
-  return {
-    load: 'idle',
-    loadError: null,
-    byId: new Map(),
-    drops: [],
-    serverTime: null,
-    categories: [],
-    projects: [],
-    status: null,
-    sharedWorkspace: shared,
-  };
-}
 
 /** The state of a view just entered: its stored layout and sort, nothing narrowed or selected. */
 export function enteredView(view: ViewKey, prefs: ViewPrefsMap) {
@@ -91,5 +79,6 @@ export function initialState(): LibraryState {
     panelOpen: false,
     searchRequest: 0,
     visit: 0,
+    clock: Date.now(),
   };
 }

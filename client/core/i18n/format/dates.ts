@@ -63,7 +63,8 @@ export function formatListTime(
   const current = toDate(now);
   const diff = current.getTime() - date.getTime();
   if (diff < MINUTE) return justNow;
-  const format = relativeTimeFormat(locale, { numeric: 'always', style: 'short' });
+  // The locale's own words where it has them: one calendar day back reads "yesterday".
+  const format = relativeTimeFormat(locale, { numeric: 'auto', style: 'short' });
   if (diff < HOUR) return format.format(-Math.floor(diff / MINUTE), 'minute');
   const days = calendarDays(date, current);
   if (days === 0) return format.format(-Math.floor(diff / HOUR), 'hour');

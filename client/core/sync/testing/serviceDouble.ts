@@ -4,7 +4,7 @@ import type { Drop } from '../../model/drop';
 import type { Category, Project } from '../../model/library';
 import type { Status } from '../../model/status';
 import type { Workspace, WorkspaceList } from '../../model/workspace';
-import { makeDrop as plainDrop } from '../../../library/testing/makeDrop';
+import { makeDrop as plainDrop } from '../../model/testing/makeDrop';
 
 export const SERVICE = 'https://api.tessel.test/api/tessel';
 
@@ -65,9 +65,23 @@ export function createServiceDouble() {
   const refusals = new Map<string, { status: number; error: string }>();
   const held: { match: string; release: () => void; arrived: () => void }[] = [];
 
-  function answer(method: string, path: string, body: unknown): Response {
+  /** The active workspace, as the service reports it in the status. */
+  function active(): Status['workspace'] {
+    const id = workspaces.activeId ?? workspaces.workspaces[0]?.id ?? status.workspace.id;
+    const found = workspaces.workspaces.find((entry) => entry.id === id);
+    return { id, name: found?.name ?? status.workspace.name };
+  }
+
+  function answer(method: string, path: string, body: unknown, tagged: string | null): Response {
     const url = new URL(path, 'http://x');
     const json = (value: unknown) => Response.json(value);
+    // As at the service: a request tagged with a workspace that is no longer active is refused,
+    // except where the route names its workspace itself or only reports the active one.
+    const checked = !url.pathname.startsWith('/workspaces') && url.pathname !== '/status';
+    const activeId = active().id;
+    if (checked && tagged !== null && tagged !== activeId) {
+      return Response.json({ error: 'workspace_changed', activeId }, { status: 409 });
+    }
     if (method === 'GET' && url.pathname === '/drops') {
       const since = url.searchParams.get('updatedSince');
       const serverTime = stamp(clock);
@@ -80,8 +94,11 @@ export function createServiceDouble() {
     }
     if (method === 'GET' && url.pathname === '/categories') return json({ categories });
     if (method === 'GET' && url.pathname === '/projects') return json({ projects });
-    if (method === 'GET' && url.pathname === '/status') return json(status);
-    if (method === 'POST' && url.pathname === '/sync') return json({ status });
+    if (method === 'GET' && url.pathname === '/status')
+      return json({ ...status, workspace: active() });
+    if (method === 'POST' && url.pathname === '/sync') {
+      return json({ status: { ...status, workspace: active() } });
+    }
     if (method === 'GET' && url.pathname === '/workspaces') return json(workspaces);
     if (method === 'PUT' && url.pathname === '/workspaces/active') {
       const { workspaceId } = body as { workspaceId: string };
@@ -109,7 +126,12 @@ export function createServiceDouble() {
     const text = await request.text();
     const response = refusal
       ? Response.json({ error: refusal.error }, { status: refusal.status })
-      : answer(request.method, path, text ? (JSON.parse(text) as unknown) : undefined);
+      : answer(
+          request.method,
+          path,
+          text ? (JSON.parse(text) as unknown) : undefined,
+          request.headers.get('x-tessel-workspace'),
+        );
     // A held answer is what the service said when the request came, arriving late.
     const gate = held.find((entry) => path.startsWith(entry.match));
     if (gate) {

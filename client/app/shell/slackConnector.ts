@@ -1,5 +1,5 @@
-import { stripTrailingSlashes, type Fetch } from '../api/authorisedFetch';
-import { apiBases } from '../api/bases';
+import { stripTrailingSlashes, type Fetch } from '../../core/api/authorisedFetch';
+import { apiBases } from '../../core/api/bases';
 
 async function oneTimeToken(apiUrl: string, fetch: Fetch): Promise<string> {
   const response = await fetch(`${apiBases(apiUrl).auth}/one-time-token/generate`);

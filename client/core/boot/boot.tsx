@@ -8,6 +8,7 @@ import { LocalisationProvider } from '../i18n/LocalisationProvider';
 import { loadCatalogues } from '../i18n/catalogues';
 import { startupLocale } from '../i18n/locale';
 import { RootView } from '../root/RootView';
+import type { SignedInView } from '../root/rootState';
 import { createAuthClient } from '../signin/authClient';
 import { ThemeProvider } from '../theme/ThemeProvider';
 import { installLinkGuards } from './linkGuards';
@@ -18,7 +19,11 @@ const openExternal = (url: string) => {
   desktopBridge.openExternal(url).catch(() => undefined);
 };
 
-async function boot(): Promise<void> {
+/**
+ * Starts the client: link guards, the host's answer, the language and its catalogues, the cache,
+ * then the root view, which shows `SignedIn` once a user is signed in.
+ */
+export async function boot(SignedIn: SignedInView): Promise<void> {
   installLinkGuards(openExternal);
   // Nothing is drawn before the host has answered: its origins decide every request.
   const info = await desktopBridge.appInfo();
@@ -40,12 +45,10 @@ async function boot(): Promise<void> {
       <LocalisationProvider locale={locale} resources={resources}>
         <ThemeProvider>
           <MenuCommandsProvider webUrl={info.webUrl}>
-            <RootView services={services} />
+            <RootView services={services} SignedIn={SignedIn} />
           </MenuCommandsProvider>
         </ThemeProvider>
       </LocalisationProvider>
     </StrictMode>,
   );
 }
-
-void boot();

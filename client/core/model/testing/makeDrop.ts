@@ -1,4 +1,4 @@
-import type { Drop } from '../../core/model/drop';
+import type { Drop } from '../drop';
 
 let counter = 0;
 

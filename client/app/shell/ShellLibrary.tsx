@@ -1,34 +1,32 @@
 import { useCallback } from 'react';
-import { useTranslation } from 'react-i18next';
-import { toast } from 'sonner';
-import { codeMessage } from '../api/errorMessages';
-import type { ServiceClient } from '../api/serviceClient';
-import { ShellMenu } from '../chrome/menu/ShellMenu';
-import { TitleBar } from '../chrome/TitleBar';
-import type { Workspace } from '../model/workspace';
-import type { SyncIndicatorAction } from '../sync/syncIndicator';
-import { LibraryShell } from '../../library';
-import type { Library } from '../../library/store/createLibrary';
+import type { ServiceClient } from '../../core/api/serviceClient';
+import { ShellMenu } from '../../core/chrome/menu/ShellMenu';
+import { TitleBar } from '../../core/chrome/TitleBar';
+import type { Workspace } from '../../core/model/workspace';
+import type { LibrarySync } from '../../core/sync/librarySync';
+import type { SyncIndicatorAction } from '../../core/sync/syncIndicator';
+import { LibraryShell, type Library } from '../../library';
 import { ShellSyncIndicator } from './ShellSyncIndicator';
 import { useLibraryLoading } from './useLibraryLoading';
 
 interface Props {
   library: Library;
+  sync: LibrarySync;
   client: ServiceClient;
   userId: string;
   workspaces: readonly Workspace[];
   activeId: string;
+  /** The service has another workspace active. */
+  onWorkspaceChanged(activeId: string): void;
   connectSlack(): void;
   openSettings(): void;
 }
 
 /** The library of the active workspace, loaded and kept current, under the title bar. */
 export function ShellLibrary(props: Props) {
-  const { library, client, workspaces, activeId, connectSlack, openSettings } = props;
+  const { library, sync, client, workspaces, activeId, connectSlack, openSettings } = props;
   const shared = workspaces.find((workspace) => workspace.id === activeId)?.personal === false;
-  const { t } = useTranslation('tessel');
-  const reportWriteFailure = useCallback((code: string) => toast(codeMessage(code, t)), [t]);
-  const sync = useLibraryLoading(library, client, { id: activeId, shared }, reportWriteFailure);
+  useLibraryLoading(library, sync, client, { id: activeId, shared }, props.onWorkspaceChanged);
 
   const act = useCallback(
     (action: SyncIndicatorAction) => {

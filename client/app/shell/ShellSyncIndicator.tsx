@@ -1,7 +1,7 @@
 import { useStore } from 'zustand';
-import { SyncIndicator } from '../sync/SyncIndicator';
-import type { SyncIndicatorAction } from '../sync/syncIndicator';
-import type { Library } from '../../library/store/createLibrary';
+import { SyncIndicator } from '../../core/sync/SyncIndicator';
+import type { SyncIndicatorAction } from '../../core/sync/syncIndicator';
+import type { Library } from '../../library';
 
 /** The sync indicator over the library's status, so a new status redraws only the indicator. */
 export function ShellSyncIndicator({
