@@ -2,8 +2,10 @@ import type { Drop } from '../../core/model/drop';
 import type { LibraryStoreAccess } from '../../core/sync/libraryStore';
 import { errorCode } from '../../core/api/errors';
 import { createStore, type StoreApi } from 'zustand/vanilla';
+import { forgetRanking, prepareSearch, stopPreparing } from '../search';
 import { dropFacts } from '../derive/facts';
 import { EMPTY_FILTERS, type FilterGroup } from '../derive/filters';
+import { baseList } from '../derive/visible';
 import type { Inside } from '../derive/inside';
 import { nextSort, sortText, type Sort, type SortColumn } from '../derive/sort';
 import type { ViewKey } from '../derive/viewKey';
@@ -54,7 +56,7 @@ function uniq(ids: readonly string[]): string[] {
 /** A library store with its operations; the client has one, tests make their own. */
 export function createLibrary(initial: LibraryState = initialState()) {
   const store: StoreApi<LibraryState> = createStore<LibraryState>()(() => initial);
-  const select: LibrarySelectors = createSelectors();
+  const select: LibrarySelectors = createSelectors(searchLater);
   let services = NO_SERVICES;
   let trashLoading: Promise<void> | null = null;
 
@@ -91,6 +93,28 @@ export function createLibrary(initial: LibraryState = initialState()) {
     lastVisible = current;
     pruneSelection();
   });
+
+  /**
+   * Ranks a query over drops that are not ready for it yet: they are made ready a slice per
+   * task while the list shows what it showed, and then the list is worked out again.
+   */
+  function searchLater(drops: readonly Drop[], query: string): void {
+    // Asked for while a list is worked out, which must not change the store itself.
+    queueMicrotask(() => {
+      if (!get().searching) set({ searching: true });
+    });
+    void prepareSearch(drops, query).then(searched);
+  }
+
+  /** A preparation ended: a list that waited for it is worked out again. */
+  function searched(ready: boolean): void {
+    if (ready && get().searching) set({ searching: false });
+  }
+
+  /** Makes the drops ready for searching ahead of the first query (a search box was entered). */
+  function warmSearch(): void {
+    void prepareSearch(baseList(get()), '').then(searched);
+  }
 
   function storePrefs(change: ViewPrefs): void {
     const state = get();
@@ -308,6 +332,8 @@ export function createLibrary(initial: LibraryState = initialState()) {
   function resetForWorkspace(shared: boolean): void {
     const { layout, sort, view } = get();
     select.forget();
+    stopPreparing();
+    forgetRanking();
     trashLoading = null;
     store.setState({ ...initialState(), ...initialLoaded(shared), layout, sort, view }, true);
     lastVisible = visible();
@@ -381,6 +407,7 @@ export function createLibrary(initial: LibraryState = initialState()) {
     revealDrop,
     dragPayload,
     requestSearch: () => set({ searchRequest: get().searchRequest + 1 }),
+    warmSearch,
     loadTrash,
     resetForWorkspace,
   };

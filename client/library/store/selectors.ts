@@ -1,8 +1,8 @@
 import { formattingLocale } from '../../core/i18n/formatLocale';
 import type { Drop } from '../../core/model/drop';
 import { createSelector, lruMemoize } from 'reselect';
-import { rankByWords, type TextRanker } from '../derive/textRank';
-import { createVisibleSelector, selectViewDrops } from '../derive/visible';
+import { createVisibleSelector, selectViewDrops, type TextRanker } from '../derive/visible';
+import { tryRank } from '../search';
 import type { LibraryState } from './state';
 
 export interface LibrarySelectors {
@@ -12,16 +12,24 @@ export interface LibrarySelectors {
   /** Position of each visible drop. */
   visibleIndex(state: LibraryState): ReadonlyMap<string, number>;
   selectedSet(state: LibraryState): ReadonlySet<string>;
-  /** Swaps the text ranking (the full search replaces the plain word match). */
-  setRanker(rank: TextRanker): void;
   /** Forgets every cached result. */
   forget(): void;
 }
 
 const LAST_ONLY = { memoize: lruMemoize, argsMemoize: lruMemoize };
 
-export function createSelectors(): LibrarySelectors {
-  let ranker: TextRanker = rankByWords;
+/**
+ * The store's derived lists. A query whose ranking cannot be done at once (a large list not
+ * folded yet) is handed to `searchLater`, and the list shown before stays meanwhile.
+ */
+export function createSelectors(
+  searchLater: (drops: readonly Drop[], query: string) => void = () => undefined,
+): LibrarySelectors {
+  const ranker: TextRanker = (drops, query) => {
+    const ranked = tryRank(drops, query);
+    if (!ranked) searchLater(drops, query);
+    return ranked;
+  };
   let visible = createVisibleSelector(() => ranker, formattingLocale);
   const visibleIds = createSelector(
     [(state: LibraryState) => selectors.visible(state)],
@@ -43,9 +51,6 @@ export function createSelectors(): LibrarySelectors {
     visibleIds,
     visibleIndex,
     selectedSet,
-    setRanker(rank) {
-      ranker = rank;
-    },
     forget() {
       visible = createVisibleSelector(() => ranker, formattingLocale);
       visibleIds.clearCache();

@@ -40,6 +40,8 @@ export interface LibraryViewState {
   keep: Readonly<Record<string, true>>;
   /** Raised to ask the search palette to open. */
   searchRequest: number;
+  /** The query's ranking waits for the drops to be made ready, a slice per task. */
+  searching: boolean;
   /** Raised each time a view is entered or re-entered. */
   visit: number;
 }
@@ -90,6 +92,7 @@ export function initialState(): LibraryState {
     activeId: null,
     panelOpen: false,
     searchRequest: 0,
+    searching: false,
     visit: 0,
   };
 }
