@@ -21,8 +21,6 @@ export interface ListInput {
   sort: Sort;
   keep: Readonly<Record<string, true>>;
   categories: readonly Category[];
-  /** Flips when text ranking that had to wait can be done: the list is then worked out again. */
-  searching?: boolean;
 }
 
 /**
@@ -154,7 +152,12 @@ export const selectViewDrops = createSelector(
  * Everything the visible list depends on, and what ranks text; rebuilt when any input changes.
  * While the ranking of a query has to wait, the list shown before stays.
  */
-export function createVisibleSelector(rank: () => TextRanker, locale: () => string) {
+export function createVisibleSelector(
+  rank: () => TextRanker,
+  locale: () => string,
+  /** Raised each time a ranking that had to wait is done: the list is then worked out again. */
+  ranked: () => number,
+) {
   let shown: Drop[] | null = null;
   return createSelector(
     [
@@ -169,7 +172,7 @@ export function createVisibleSelector(rank: () => TextRanker, locale: () => stri
       (input: ListInput) => input.sort,
       (input: ListInput) => input.keep,
       (input: ListInput) => input.categories,
-      (input: ListInput) => input.searching,
+      () => ranked(),
       () => rank(),
       () => locale(),
     ],
@@ -185,7 +188,7 @@ export function createVisibleSelector(rank: () => TextRanker, locale: () => stri
       sort,
       keep,
       categories,
-      _searching,
+      _ranked,
       ranker,
       lang,
     ) => {

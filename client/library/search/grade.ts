@@ -30,7 +30,7 @@ export function gradeFields(
   const { text, ends } = entry;
   let field = 0;
   let seen = 0;
-  for (let at = first; at >= 0; ) {
+  for (let at = first; at >= 0;) {
     while (at > (ends[field] as number)) {
       field += 1;
       seen = 0;
@@ -56,7 +56,7 @@ export function phraseWeight(entry: SearchEntry, phrase: string, weights: readon
   const { text, ends } = entry;
   let total = 0;
   let field = 0;
-  for (let at = text.indexOf(phrase); at >= 0 && field < FIELD_COUNT; ) {
+  for (let at = text.indexOf(phrase); at >= 0 && field < FIELD_COUNT;) {
     while (at > (ends[field] as number)) field += 1;
     total += weights[field] as number;
     field += 1;

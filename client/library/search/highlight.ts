@@ -2,7 +2,7 @@ import { isWordCode } from './chars';
 import { foldMapped } from './mappedFold';
 import { nearTo } from './near';
 import { charCount, parse } from './query';
-import { NEAR_MINIMUM } from './rank';
+import { NEAR_MINIMUM } from './ranking';
 import { koreanStems } from './stems';
 
 /** A [start, end) range of characters. */
@@ -65,7 +65,8 @@ export function highlight(text: string, query: string): Range[] {
   for (const word of words) {
     if (markOccurrences(folded.text, word, ranges)) continue;
     let stemmed = false;
-    for (const stem of koreanStems(word)) stemmed = markOccurrences(folded.text, stem, ranges) || stemmed;
+    for (const stem of koreanStems(word))
+      stemmed = markOccurrences(folded.text, stem, ranges) || stemmed;
     if (!stemmed && charCount(word) >= NEAR_MINIMUM) markNearWords(folded.text, word, ranges);
   }
   return mergeRanges(ranges.map(([start, end]) => folded.original(start, end)));

@@ -4,8 +4,7 @@ export { foldMapped, type FoldedText } from './mappedFold';
 export { parse, type ParsedQuery } from './query';
 export { koreanStems } from './stems';
 export { isNear } from './near';
-export { rank, tryRank, forgetRanking } from './rank';
-export { prepareSearch, stopPreparing } from './prepare';
+export { createSearcher, forgetVocabulary, rank, type Searcher } from './searcher';
 export { highlight, type Range } from './highlight';
 export {
   clockTime,

@@ -27,7 +27,7 @@ function pieceEnd(text: string, at: number): number {
 /** Walks the pieces of `text`; answers the folded length they add up to. */
 function notePieces(text: string, pieces: Pieces, parts?: string[]): number {
   let folded = 0;
-  for (let at = 0; at < text.length; ) {
+  for (let at = 0; at < text.length;) {
     const end = pieceEnd(text, at);
     let length: number;
     if (parts) {
@@ -35,7 +35,8 @@ function notePieces(text: string, pieces: Pieces, parts?: string[]): number {
       parts.push(part);
       length = part.length;
     } else {
-      length = end === at + 1 ? foldedLength(text.charCodeAt(at)) : fold(text.slice(at, end)).length;
+      length =
+        end === at + 1 ? foldedLength(text.charCodeAt(at)) : fold(text.slice(at, end)).length;
     }
     if (length !== 1 || end !== at + 1) pieces.push(folded, at, length, end - at);
     folded += length;

@@ -26,7 +26,8 @@ function passageSources(drop: Drop): [PassageSource, string][] {
   if (drop.note) sources.push(['note', drop.note]);
   if (drop.summary) sources.push(['summary', drop.summary]);
   // A note drop's text is its note again, read as the user wrote it.
-  if (drop.text) sources.push(drop.kind === 'note' ? ['note', drop.text] : ['text', plainText(drop.text)]);
+  if (drop.text)
+    sources.push(drop.kind === 'note' ? ['note', drop.text] : ['text', plainText(drop.text)]);
   return sources.map(([source, text]) => [source, text.replace(HARD_BREAKS, '')]);
 }
 
@@ -151,7 +152,9 @@ export function placeLabel(hit: SearchHit, t: TFunction<'tessel'>): string {
   if (present(slide)) parts.push(t('library.search.place.slide', { slide }));
   if (notes) parts.push(t('library.search.place.notes'));
   if (present(sheet)) {
-    parts.push(present(cell) ? t('library.search.place.sheetCell', { sheet, cell }) : String(sheet));
+    parts.push(
+      present(cell) ? t('library.search.place.sheetCell', { sheet, cell }) : String(sheet),
+    );
   } else if (present(cell)) parts.push(String(cell));
   if (present(picture)) parts.push(t('library.search.place.picture', { picture }));
   if (present(section)) parts.push(String(section));

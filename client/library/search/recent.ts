@@ -41,7 +41,8 @@ function entriesOf(value: unknown): RecentEntry[] {
 /** The user's recent activity; storage that cannot be read, or holds something else, is empty. */
 export function readRecent(): RecentActivity {
   const stored = user === null ? undefined : readJson(storageKeys.recentSearches(user));
-  const record = typeof stored === 'object' && stored !== null ? (stored as Record<string, unknown>) : {};
+  const record =
+    typeof stored === 'object' && stored !== null ? (stored as Record<string, unknown>) : {};
   return { searches: entriesOf(record.searches), drops: entriesOf(record.drops) };
 }
 
@@ -58,7 +59,9 @@ function without(list: RecentEntry[], value: string): RecentEntry[] {
 
 function remember(kind: keyof RecentActivity, value: string): void {
   if (!value) return;
-  change(kind, (list) => [{ value, at: Date.now() }, ...without(list, value)].slice(0, RECENT_LIMIT));
+  change(kind, (list) =>
+    [{ value, at: Date.now() }, ...without(list, value)].slice(0, RECENT_LIMIT),
+  );
 }
 
 /** Adds a search to the user's recent searches (the same words in other letter case replaced). */

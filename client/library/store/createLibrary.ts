@@ -2,7 +2,7 @@ import type { Drop } from '../../core/model/drop';
 import type { LibraryStoreAccess } from '../../core/sync/libraryStore';
 import { errorCode } from '../../core/api/errors';
 import { createStore, type StoreApi } from 'zustand/vanilla';
-import { forgetRanking, prepareSearch, stopPreparing } from '../search';
+import { createSearcher, forgetVocabulary } from '../search';
 import { dropFacts } from '../derive/facts';
 import { EMPTY_FILTERS, type FilterGroup } from '../derive/filters';
 import { baseList } from '../derive/visible';
@@ -56,7 +56,10 @@ function uniq(ids: readonly string[]): string[] {
 /** A library store with its operations; the client has one, tests make their own. */
 export function createLibrary(initial: LibraryState = initialState()) {
   const store: StoreApi<LibraryState> = createStore<LibraryState>()(() => initial);
-  const select: LibrarySelectors = createSelectors(searchLater);
+  const searcher = createSearcher();
+  // Raised when a ranking that had to wait is done, so that the list is worked out again.
+  let searchesDone = 0;
+  const select: LibrarySelectors = createSelectors(searcher, searchLater, () => searchesDone);
   let services = NO_SERVICES;
   let trashLoading: Promise<void> | null = null;
 
@@ -95,25 +98,24 @@ export function createLibrary(initial: LibraryState = initialState()) {
   });
 
   /**
-   * Ranks a query over drops that are not ready for it yet: they are made ready a slice per
-   * task while the list shows what it showed, and then the list is worked out again.
+   * Ranks a query that a keystroke could not: the rest is done a slice per task while the list
+   * shows what it showed, and then the list is worked out again.
    */
   function searchLater(drops: readonly Drop[], query: string): void {
     // Asked for while a list is worked out, which must not change the store itself.
     queueMicrotask(() => {
       if (!get().searching) set({ searching: true });
     });
-    void prepareSearch(drops, query).then(searched);
-  }
-
-  /** A preparation ended: a list that waited for it is worked out again. */
-  function searched(ready: boolean): void {
-    if (ready && get().searching) set({ searching: false });
+    void searcher.prepare(drops, query).then((done) => {
+      if (!done) return;
+      searchesDone += 1;
+      set({ searching: false });
+    });
   }
 
   /** Makes the drops ready for searching ahead of the first query (a search box was entered). */
   function warmSearch(): void {
-    void prepareSearch(baseList(get()), '').then(searched);
+    void searcher.warm(baseList(get()));
   }
 
   function storePrefs(change: ViewPrefs): void {
@@ -332,8 +334,8 @@ export function createLibrary(initial: LibraryState = initialState()) {
   function resetForWorkspace(shared: boolean): void {
     const { layout, sort, view } = get();
     select.forget();
-    stopPreparing();
-    forgetRanking();
+    searcher.forget();
+    forgetVocabulary();
     trashLoading = null;
     store.setState({ ...initialState(), ...initialLoaded(shared), layout, sort, view }, true);
     lastVisible = visible();

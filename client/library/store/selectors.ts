@@ -2,7 +2,7 @@ import { formattingLocale } from '../../core/i18n/formatLocale';
 import type { Drop } from '../../core/model/drop';
 import { createSelector, lruMemoize } from 'reselect';
 import { createVisibleSelector, selectViewDrops, type TextRanker } from '../derive/visible';
-import { tryRank } from '../search';
+import type { Searcher } from '../search';
 import type { LibraryState } from './state';
 
 export interface LibrarySelectors {
@@ -19,18 +19,22 @@ export interface LibrarySelectors {
 const LAST_ONLY = { memoize: lruMemoize, argsMemoize: lruMemoize };
 
 /**
- * The store's derived lists. A query whose ranking cannot be done at once (a large list not
- * folded yet) is handed to `searchLater`, and the list shown before stays meanwhile.
+ * The store's derived lists. A query whose ranking cannot be done within the keystroke (a large
+ * list, or one never searched) is handed to `searchLater`, and the list shown before stays.
  */
 export function createSelectors(
-  searchLater: (drops: readonly Drop[], query: string) => void = () => undefined,
+  searcher: Searcher,
+  searchLater: (drops: readonly Drop[], query: string) => void,
+  /** Raised each time a ranking that had to wait is done. */
+  finished: () => number,
 ): LibrarySelectors {
   const ranker: TextRanker = (drops, query) => {
-    const ranked = tryRank(drops, query);
+    const ranked = searcher.tryRank(drops, query);
     if (!ranked) searchLater(drops, query);
     return ranked;
   };
-  let visible = createVisibleSelector(() => ranker, formattingLocale);
+  const makeVisible = () => createVisibleSelector(() => ranker, formattingLocale, finished);
+  let visible = makeVisible();
   const visibleIds = createSelector(
     [(state: LibraryState) => selectors.visible(state)],
     (list) => list.map((drop) => drop.id),
@@ -52,7 +56,7 @@ export function createSelectors(
     visibleIndex,
     selectedSet,
     forget() {
-      visible = createVisibleSelector(() => ranker, formattingLocale);
+      visible = makeVisible();
       visibleIds.clearCache();
       visibleIndex.clearCache();
       selectViewDrops.clearCache();
