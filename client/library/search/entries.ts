@@ -1,22 +1,7 @@
 import type { Drop } from '../../core/model/drop';
 import { fold } from './fold';
-
-/** The searchable fields of a drop, in their fixed order, with the weight of a match in each. */
-export const FIELDS = [
-  { name: 'title', weight: 12 },
-  { name: 'tags', weight: 9 },
-  { name: 'author', weight: 7 },
-  { name: 'summary', weight: 5 },
-  { name: 'note', weight: 4 },
-  { name: 'text', weight: 3 },
-  { name: 'categories', weight: 3 },
-  { name: 'url', weight: 2 },
-  { name: 'platform', weight: 1 },
-] as const;
-
-export const FIELD_COUNT = FIELDS.length;
-export const WEIGHTS: readonly number[] = FIELDS.map((field) => field.weight);
-export const URL_FIELD = FIELDS.findIndex((field) => field.name === 'url');
+import { FIELD_COUNT, SITE_BONUS, URL_FIELD } from './scoring';
+import { SINGLE_SCALE, singleScores, symbolOf } from './singles';
 
 /** Between two fields: no word holds it, and it is no letter, as the ends of a text are not. */
 export const SEPARATOR = '\0';
@@ -29,6 +14,8 @@ export interface SearchEntry {
   readonly ends: readonly number[];
   /** `savedAt` in milliseconds. */
   readonly savedMs: number;
+  /** The score of each letter and digit as a query word, in fiftieths (see `singleScores`). */
+  readonly singles: Uint16Array;
   /** The site names of the drop's link, worked out when first asked for. */
   sites?: readonly string[];
   /** The vocabulary generation that holds the drop's words. */
@@ -76,7 +63,13 @@ function makeEntry(drop: Drop): SearchEntry {
     text = fold(texts.map((field) => field.replaceAll(SEPARATOR, ' ')).join(SEPARATOR));
     ends = fieldEnds(text) as number[];
   }
-  return { text, ends, savedMs: Date.parse(drop.savedAt) };
+  const singles = singleScores(text, ends);
+  // A site name of one character (x.com) adds its bonus to that character's score.
+  for (const site of hostNames(text, ends)) {
+    const symbol = symbolOf(site);
+    if (symbol >= 0) singles[symbol] = (singles[symbol] as number) + SITE_BONUS * SINGLE_SCALE;
+  }
+  return { text, ends, savedMs: Date.parse(drop.savedAt) || 0, singles };
 }
 
 // A new drop object (every change makes one) gets a new entry; unchanged ones keep theirs.
@@ -97,10 +90,14 @@ export function knownEntry(drop: Drop): SearchEntry | undefined {
   return entries.get(drop);
 }
 
+function textOf(text: string, ends: readonly number[], field: number): string {
+  const start = field === 0 ? 0 : (ends[field - 1] as number) + 1;
+  return text.slice(start, ends[field]);
+}
+
 /** The text of one field of an entry. */
 export function fieldText(entry: SearchEntry, field: number): string {
-  const start = field === 0 ? 0 : (entry.ends[field - 1] as number) + 1;
-  return entry.text.slice(start, entry.ends[field]);
+  return textOf(entry.text, entry.ends, field);
 }
 
 const HOST = /^[a-z][a-z0-9+.-]*:\/\/(?:[^@/?#\s]*@)?(\[[^\]]*\]|[^:/?#\s]*)/;
@@ -111,11 +108,13 @@ const HOST = /^[a-z][a-z0-9+.-]*:\/\/(?:[^@/?#\s]*@)?(\[[^\]]*\]|[^:/?#\s]*)/;
  * gives a.b.c and b.
  */
 export function siteNames(entry: SearchEntry): readonly string[] {
-  if (entry.sites) return entry.sites;
-  const link = fieldText(entry, URL_FIELD).split('\n', 1)[0] ?? '';
+  entry.sites ??= hostNames(entry.text, entry.ends);
+  return entry.sites;
+}
+
+function hostNames(text: string, ends: readonly number[]): string[] {
+  const link = textOf(text, ends, URL_FIELD).split('\n', 1)[0] ?? '';
   const host = (HOST.exec(link)?.[1] ?? '').replace(/^www\./, '').replace(/\.$/, '');
   const labels = host.split('.');
-  const sites = !host ? [] : labels.length >= 2 ? [host, labels.at(-2) as string] : [host];
-  entry.sites = sites;
-  return sites;
+  return !host ? [] : labels.length >= 2 ? [host, labels.at(-2) as string] : [host];
 }

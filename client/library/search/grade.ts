@@ -1,8 +1,6 @@
 import { codePointAt, codePointBefore, isWordCode } from './chars';
-import { FIELD_COUNT, type SearchEntry } from './entries';
-
-/** At most this many occurrences of a word are graded in one field. */
-export const OCCURRENCE_CAP = 40;
+import type { SearchEntry } from './entries';
+import { FIELD_COUNT, OCCURRENCE_CAP } from './scoring';
 
 /**
  * The grade of an occurrence of a word at `at` in `text`: 1 when it stands alone, 0.8 when it

@@ -2,7 +2,7 @@ import { isWordCode } from './chars';
 import { foldMapped } from './mappedFold';
 import { nearTo } from './near';
 import { charCount, parse } from './query';
-import { NEAR_MINIMUM } from './ranking';
+import { NEAR_MINIMUM } from './scoring';
 import { koreanStems } from './stems';
 
 /** A [start, end) range of characters. */

@@ -1,18 +1,19 @@
 import type { Drop } from '../../core/model/drop';
-import { entryOf, FIELD_COUNT, siteNames, URL_FIELD, WEIGHTS, type SearchEntry } from './entries';
+import { entryOf, siteNames, type SearchEntry } from './entries';
 import { gradeFields, phraseWeight } from './grade';
 import { charCount, isEmptyQuery, parse, type ParsedQuery } from './query';
+import {
+  FIELD_COUNT,
+  NEAR_FACTOR,
+  NEAR_MINIMUM,
+  PARTICLE_FACTOR,
+  SITE_BONUS,
+  URL_FIELD,
+  WEIGHTS,
+} from './scoring';
+import { SINGLE_SCALE, SYMBOLS, symbolOf } from './singles';
 import { koreanStems } from './stems';
 import { vocabulary } from './vocabulary';
-
-/** Added to a word's score when the word is one of the drop's site names. */
-export const SITE_BONUS = 6;
-/** Weight of a match found only after removing a Korean particle. */
-export const PARTICLE_FACTOR = 0.9;
-/** Weight of a match found only through a near word. */
-export const NEAR_FACTOR = 0.6;
-/** A query word needs this many characters to be tried with near words. */
-export const NEAR_MINIMUM = 5;
 
 interface Alternative {
   word: string;
@@ -63,40 +64,128 @@ function wordScore(entry: SearchEntry, word: string, standIns: StandIns): number
   return weighted(best);
 }
 
-// Scores are sums of whole weights times grades and factors that are whole fiftieths, so fifty
-// times a score is a whole number. Below these bounds a score and a position make one exact key.
-const SCALE = 50;
-const POSITIONS = 2 ** 20;
-const SCORES = 2 ** 32;
+function hasAny(text: string, standIns: readonly Alternative[]): boolean {
+  for (const { word } of standIns) if (text.includes(word)) return true;
+  return false;
+}
 
 /**
- * Best score first, then newest first. A list that is newest first already (as the library's
- * is) is put in order on numbers alone, much faster than by comparing drops.
+ * Whether a drop's text has every include word (or one of its stand-ins) and no exclude word;
+ * each word it has is marked in `found`.
  */
+function passes(
+  text: string,
+  query: ParsedQuery,
+  standIns: readonly StandIns[],
+  found: boolean[],
+): boolean {
+  for (const word of query.exclude) if (text.includes(word)) return false;
+  const { include } = query;
+  for (let index = 0; index < include.length; index += 1) {
+    const alternatives = standIns[index];
+    if (alternatives ? !hasAny(text, alternatives) : !text.includes(include[index] as string)) {
+      return false;
+    }
+    found[index] = true;
+  }
+  return true;
+}
+
+/**
+ * A drop's score for the query, or -1 when a word does not match it (every word must; all kept
+ * drops then match the same number of words, and only their scores and ages set them apart).
+ * `symbols` holds, per word, its place in the table of single scores, or -1.
+ */
+function dropScore(
+  entries: readonly SearchEntry[],
+  singles: Uint16Array,
+  position: number,
+  query: ParsedQuery,
+  symbols: readonly number[],
+  standIns: readonly StandIns[],
+): number {
+  const { include, phrase } = query;
+  let score = 0;
+  let entry: SearchEntry | undefined;
+  for (let index = 0; index < include.length; index += 1) {
+    const symbol = symbols[index] as number;
+    // A letter or digit is looked up; only other words need the drop's text.
+    const value =
+      symbol >= 0
+        ? (singles[position * SYMBOLS + symbol] as number) / SINGLE_SCALE
+        : wordScore(
+            (entry ??= entries[position] as SearchEntry),
+            include[index] as string,
+            standIns[index] ?? null,
+          );
+    if (value <= 0) return -1;
+    score += value;
+  }
+  return phrase ? score + phraseWeight(entries[position] as SearchEntry, phrase, WEIGHTS) : score;
+}
+
+// Scores are sums of whole weights times grades and factors that are whole fiftieths, so fifty
+// times a score is a whole number, and a small one: such numbers are put in order by counting.
+const SCALE = 50;
+const MOST_BUCKETS = 1 << 20;
+
+/**
+ * The order of the kept drops, best score first and newest first among equals, as positions in
+ * `kept`; null unless the kept drops are newest first already (as the library's list is), when
+ * a stable count of the scores is the whole sort.
+ */
+function countedOrder(saved: Float64Array, kept: readonly number[], scores: Float64Array) {
+  const count = kept.length;
+  const values = new Int32Array(count);
+  let top = 0;
+  let previous = Infinity;
+  for (let at = 0; at < count; at += 1) {
+    const time = saved[kept[at] as number] as number;
+    if (time > previous) return null;
+    previous = time;
+    const value = Math.round((scores[at] as number) * SCALE);
+    values[at] = value;
+    if (value > top) top = value;
+  }
+  if (top >= MOST_BUCKETS) return null;
+  // Where each score's drops begin, the best score first.
+  const starts = new Int32Array(top + 2);
+  for (let at = 0; at < count; at += 1) {
+    const bucket = top - (values[at] as number) + 1;
+    starts[bucket] = (starts[bucket] as number) + 1;
+  }
+  for (let bucket = 1; bucket <= top + 1; bucket += 1) {
+    starts[bucket] = (starts[bucket] as number) + (starts[bucket - 1] as number);
+  }
+  const order = new Int32Array(count);
+  for (let at = 0; at < count; at += 1) {
+    const bucket = top - (values[at] as number);
+    order[starts[bucket] as number] = at;
+    starts[bucket] = (starts[bucket] as number) + 1;
+  }
+  return order;
+}
+
+/** The kept drops, best score first, then newest first. */
 function ordered(
   drops: readonly Drop[],
-  entries: readonly SearchEntry[],
+  saved: Float64Array,
   kept: readonly number[],
   scores: Float64Array,
 ): Drop[] {
   const count = kept.length;
-  let newestFirst = count < POSITIONS;
-  for (let at = 1; at < count && newestFirst; at += 1) {
-    const later = (entries[kept[at] as number] as SearchEntry).savedMs;
-    newestFirst = later <= (entries[kept[at - 1] as number] as SearchEntry).savedMs;
+  let order: ArrayLike<number> | null = countedOrder(saved, kept, scores);
+  if (!order) {
+    const time = (at: number) => saved[kept[at] as number] as number;
+    order = Array.from(kept, (_, at) => at).sort(
+      (a, b) => (scores[b] as number) - (scores[a] as number) || time(b) - time(a),
+    );
   }
-  if (newestFirst && scores.every((score) => score * SCALE < SCORES)) {
-    const keys = new Float64Array(count);
-    for (let at = 0; at < count; at += 1) {
-      keys[at] = (SCORES - Math.round((scores[at] as number) * SCALE)) * POSITIONS + at;
-    }
-    keys.sort();
-    return Array.from(keys, (key) => drops[kept[key % POSITIONS] as number] as Drop);
+  const result = new Array<Drop>(count);
+  for (let at = 0; at < count; at += 1) {
+    result[at] = drops[kept[order[at] as number] as number] as Drop;
   }
-  const order = Array.from(kept, (_, at) => at);
-  const saved = (at: number) => (entries[kept[at] as number] as SearchEntry).savedMs;
-  order.sort((a, b) => (scores[b] as number) - (scores[a] as number) || saved(b) - saved(a));
-  return order.map((at) => drops[kept[at] as number] as Drop);
+  return result;
 }
 
 /** Whether every drop the new query keeps was kept by the one before. */
@@ -107,14 +196,25 @@ function narrows(before: ParsedQuery, now: ParsedQuery): boolean {
   );
 }
 
+/**
+ * What ranking reads of every drop of a list, kept side by side rather than drop by drop, so
+ * that a walk over 100,000 drops reads memory in order.
+ */
+interface Columns {
+  /** `savedAt` of each drop, in milliseconds. */
+  saved: Float64Array;
+  /** The table of single scores of each drop, one after the other. */
+  singles: Uint16Array;
+}
+
 type Step = 'entries' | 'keep' | 'nowhere' | 'vocabulary' | 'keepAgain' | 'score' | 'done';
 
 /**
  * The ranking of one list for one query, done in steps that stop at a deadline and go on where
  * they stopped: a keystroke does what fits in its task, and the rest follows a slice per task
- * unless a newer keystroke takes over. It starts from the ranking before it where it can: a
- * query that only adds to the words before it looks only at the drops kept before, and a word
- * that was scored before keeps its scores.
+ * unless a newer keystroke takes over. It starts from the ranking before it where it can: the
+ * same list keeps its entries, and a query that only adds to the words before it looks only at
+ * the drops kept before.
  */
 export class Ranking {
   readonly parsed: ParsedQuery;
@@ -122,10 +222,10 @@ export class Ranking {
   result: readonly Drop[] | null = null;
   /** The drops' entries, in list order; whole once `hasEntries`. */
   entries: SearchEntry[];
+  columns: Columns;
   hasEntries = false;
   #step: Step = 'entries';
   #at = 0;
-  #before: Ranking | null;
   #pool: readonly number[] | null = null;
   #found: boolean[];
   #standIns: StandIns[];
@@ -133,8 +233,6 @@ export class Ranking {
   #kept: number[] = [];
   #scores = new Float64Array(0);
   #matched = 0;
-  /** Per plain word, its score in each kept drop (kept in the order of `#kept`). */
-  #wordScores = new Map<string, Float32Array>();
 
   constructor(
     readonly drops: readonly Drop[],
@@ -148,11 +246,16 @@ export class Ranking {
     this.#standIns = this.parsed.include.map(() => null);
     const same = before?.hasEntries && sameDrops(before.drops, drops) ? before : null;
     this.entries = same ? same.entries : new Array<SearchEntry>(drops.length);
+    this.columns = same
+      ? same.columns
+      : {
+          saved: new Float64Array(drops.length),
+          singles: new Uint16Array(drops.length * SYMBOLS),
+        };
     this.hasEntries = same !== null;
     if (same) this.#step = 'keep';
     // Only a ranking of words helps: one of an empty query kept nothing.
     const ranked = same?.result && !isEmptyQuery(same.parsed) ? same : null;
-    this.#before = ranked;
     if (ranked && ranked.#usedNoStandIns() && narrows(ranked.parsed, this.parsed)) {
       this.#pool = ranked.#kept;
     }
@@ -166,7 +269,6 @@ export class Ranking {
   #finish(result: readonly Drop[]): void {
     this.result = result;
     this.#step = 'done';
-    this.#before = null;
     this.#pool = null;
   }
 
@@ -197,14 +299,7 @@ export class Ranking {
           break;
         case 'score':
           if (!this.#score(deadline)) return false;
-          this.#finish(
-            ordered(
-              this.drops,
-              this.entries,
-              this.#kept,
-              this.#scores.subarray(0, this.#kept.length),
-            ),
-          );
+          this.#finish(ordered(this.drops, this.columns.saved, this.#kept, this.#scores));
           break;
       }
     }
@@ -217,10 +312,14 @@ export class Ranking {
 
   #makeEntries(deadline: number): boolean {
     const { drops, entries } = this;
-    for (; this.#at < drops.length; this.#at += 1) {
-      entries[this.#at] = entryOf(drops[this.#at] as Drop);
-      if ((this.#at & COSTLY) === COSTLY && performance.now() > deadline) {
-        this.#at += 1;
+    const { saved, singles } = this.columns;
+    for (let at = this.#at; at < drops.length; at += 1) {
+      const entry = entryOf(drops[at] as Drop);
+      entries[at] = entry;
+      saved[at] = entry.savedMs;
+      singles.set(entry.singles, at * SYMBOLS);
+      if ((at & COSTLY) === COSTLY && performance.now() > deadline) {
+        this.#at = at + 1;
         return false;
       }
     }
@@ -229,26 +328,29 @@ export class Ranking {
 
   /** Keeps the drops with every include word (or one of its stand-ins) and no exclude word. */
   #keep(deadline: number): boolean {
-    const { include, exclude } = this.parsed;
     const pool = this.#step === 'keepAgain' ? null : this.#pool;
     const count = pool ? pool.length : this.entries.length;
+    const { entries, parsed } = this;
     const found = this.#found;
     const standIns = this.#standIns;
-    scan: for (; this.#at < count; this.#at += 1) {
-      if ((this.#at & CHEAP) === CHEAP && performance.now() > deadline) return false;
-      const position = pool ? (pool[this.#at] as number) : this.#at;
-      const text = (this.entries[position] as SearchEntry).text;
-      for (const word of exclude) if (text.includes(word)) continue scan;
-      for (let index = 0; index < include.length; index += 1) {
-        const alternatives = standIns[index];
-        const present = alternatives
-          ? alternatives.some((alternative) => text.includes(alternative.word))
-          : text.includes(include[index] as string);
-        if (!present) continue scan;
-        found[index] = true;
+    const kept = this.#kept;
+    // A lone letter or digit (the first keystroke of most searches) is in a drop when it scores.
+    const lone = parsed.include.length === 1 && parsed.exclude.length === 0 && !standIns[0];
+    const symbol = lone ? symbolOf(parsed.include[0] as string) : -1;
+    const { singles } = this.columns;
+    for (let at = this.#at; at < count; at += 1) {
+      if ((at & CHEAP) === CHEAP && performance.now() > deadline) {
+        this.#at = at;
+        return false;
       }
-      this.#kept.push(position);
+      const position = pool ? (pool[at] as number) : at;
+      const present =
+        symbol >= 0
+          ? (singles[position * SYMBOLS + symbol] as number) > 0
+          : passes((entries[position] as SearchEntry).text, parsed, standIns, found);
+      if (present) kept.push(position);
     }
+    if (symbol >= 0 && kept.length > 0) found[0] = true;
     return true;
   }
 
@@ -270,16 +372,19 @@ export class Ranking {
   /** Leaves in `#unfound` the words that occur in no drop at all. */
   #findNowhere(deadline: number): boolean {
     const { entries } = this;
-    const words = this.#unfound.map((index) => this.parsed.include[index] as string);
-    for (; this.#at < entries.length; this.#at += 1) {
-      if ((this.#at & CHEAP) === CHEAP && performance.now() > deadline) return false;
-      const text = (entries[this.#at] as SearchEntry).text;
+    const unfound = this.#unfound;
+    const words = unfound.map((index) => this.parsed.include[index] as string);
+    for (let at = this.#at; at < entries.length && words.length > 0; at += 1) {
+      if ((at & CHEAP) === CHEAP && performance.now() > deadline) {
+        this.#at = at;
+        return false;
+      }
+      const text = (entries[at] as SearchEntry).text;
       for (let index = words.length - 1; index >= 0; index -= 1) {
         if (!text.includes(words[index] as string)) continue;
         words.splice(index, 1);
-        this.#unfound.splice(index, 1);
+        unfound.splice(index, 1);
       }
-      if (words.length === 0) break;
     }
     return true;
   }
@@ -294,10 +399,10 @@ export class Ranking {
   #coverVocabulary(deadline: number): boolean {
     if (!this.#needsNearWords()) return true;
     const { entries } = this;
-    for (; this.#at < entries.length; this.#at += 1) {
-      vocabulary.add(entries[this.#at] as SearchEntry);
-      if ((this.#at & COSTLY) === COSTLY && performance.now() > deadline) {
-        this.#at += 1;
+    for (let at = this.#at; at < entries.length; at += 1) {
+      vocabulary.add(entries[at] as SearchEntry);
+      if ((at & COSTLY) === COSTLY && performance.now() > deadline) {
+        this.#at = at + 1;
         return false;
       }
     }
@@ -320,64 +425,29 @@ export class Ranking {
     else this.#next('keepAgain');
   }
 
-  /** Scores the kept drops, taking the scores of words the ranking before had scored. */
+  /** Scores the kept drops; those a word does not match after all are let go. */
   #score(deadline: number): boolean {
-    const { include, phrase } = this.parsed;
-    const before = this.#before;
+    const { entries, parsed } = this;
+    const { singles } = this.columns;
     const kept = this.#kept;
     const scores = this.#scores;
-    const own = include.map((word, index) => {
-      if (this.#standIns[index]) return null;
-      let mine = this.#wordScores.get(word);
-      if (!mine) {
-        mine = new Float32Array(kept.length);
-        this.#wordScores.set(word, mine);
+    const standIns = this.#standIns;
+    const symbols = parsed.include.map((word, index) => (standIns[index] ? -1 : symbolOf(word)));
+    let matched = this.#matched;
+    for (let at = this.#at; at < kept.length; at += 1) {
+      if ((at & COSTLY) === COSTLY && performance.now() > deadline) {
+        this.#at = at;
+        this.#matched = matched;
+        return false;
       }
-      return mine;
-    });
-    const earlier = include.map((word) => (before ? before.#wordScores.get(word) : null) ?? null);
-    const earlierKept = before ? before.#kept : [];
-    // Both lists of kept drops run in list order: one pointer walks the earlier one alongside.
-    let cursor = earlierKept.length === 0 ? 0 : this.#cursor(earlierKept, kept[this.#at] ?? 0);
-    for (; this.#at < kept.length; this.#at += 1) {
-      if ((this.#at & COSTLY) === COSTLY && performance.now() > deadline) return false;
-      const position = kept[this.#at] as number;
-      while (cursor < earlierKept.length && (earlierKept[cursor] as number) < position) cursor += 1;
-      const scoredBefore = earlierKept[cursor] === position;
-      const entry = this.entries[position] as SearchEntry;
-      let score = 0;
-      let every = true;
-      for (let index = 0; index < include.length; index += 1) {
-        const known = scoredBefore && !this.#standIns[index] ? earlier[index] : null;
-        const value = known
-          ? (known[cursor] as number)
-          : wordScore(entry, include[index] as string, this.#standIns[index] ?? null);
-        const mine = own[index];
-        if (mine) mine[this.#matched] = value;
-        if (value <= 0) every = false;
-        score += value;
-      }
-      // Every word must match; all kept drops then match the same number of words, and only
-      // their scores and ages set them apart.
-      if (!every) continue;
-      if (phrase) score += phraseWeight(entry, phrase, WEIGHTS);
-      scores[this.#matched] = score;
-      kept[this.#matched] = position;
-      this.#matched += 1;
+      const position = kept[at] as number;
+      const score = dropScore(entries, singles, position, parsed, symbols, standIns);
+      if (score < 0) continue;
+      scores[matched] = score;
+      kept[matched] = position;
+      matched += 1;
     }
-    kept.length = this.#matched;
+    kept.length = matched;
     return true;
-  }
-
-  /** Where in `list` (ascending) the first position at or after `position` is. */
-  #cursor(list: readonly number[], position: number): number {
-    let low = 0;
-    let high = list.length;
-    while (low < high) {
-      const middle = (low + high) >> 1;
-      if ((list[middle] as number) < position) low = middle + 1;
-      else high = middle;
-    }
-    return low;
   }
 }
