@@ -166,13 +166,13 @@ function countedOrder(saved: Float64Array, kept: readonly number[], scores: Floa
   return order;
 }
 
-/** The kept drops, best score first, then newest first. */
+/** The kept drops, best score first, then newest first, with their scores. */
 function ordered(
   drops: readonly Drop[],
   saved: Float64Array,
   kept: readonly number[],
   scores: Float64Array,
-): Drop[] {
+): { result: Drop[]; scores: Float64Array } {
   const count = kept.length;
   let order: ArrayLike<number> | null = countedOrder(saved, kept, scores);
   if (!order) {
@@ -182,10 +182,13 @@ function ordered(
     );
   }
   const result = new Array<Drop>(count);
+  const resultScores = new Float64Array(count);
   for (let at = 0; at < count; at += 1) {
-    result[at] = drops[kept[order[at] as number] as number] as Drop;
+    const from = order[at] as number;
+    result[at] = drops[kept[from] as number] as Drop;
+    resultScores[at] = scores[from] as number;
   }
-  return result;
+  return { result, scores: resultScores };
 }
 
 /** Whether every drop the new query keeps was kept by the one before. */
@@ -220,6 +223,8 @@ export class Ranking {
   readonly parsed: ParsedQuery;
   /** The ranked drops, once done. */
   result: readonly Drop[] | null = null;
+  /** The score of each ranked drop. */
+  scores: Float64Array = new Float64Array(0);
   /** The drops' entries, in list order; whole once `hasEntries`. */
   entries: SearchEntry[];
   columns: Columns;
@@ -299,7 +304,16 @@ export class Ranking {
           break;
         case 'score':
           if (!this.#score(deadline)) return false;
-          this.#finish(ordered(this.drops, this.columns.saved, this.#kept, this.#scores));
+          {
+            const { result, scores } = ordered(
+              this.drops,
+              this.columns.saved,
+              this.#kept,
+              this.#scores,
+            );
+            this.scores = scores;
+            this.#finish(result);
+          }
           break;
       }
     }
@@ -338,8 +352,10 @@ export class Ranking {
     const lone = parsed.include.length === 1 && parsed.exclude.length === 0 && !standIns[0];
     const symbol = lone ? symbolOf(parsed.include[0] as string) : -1;
     const { singles } = this.columns;
-    for (let at = this.#at; at < count; at += 1) {
-      if ((at & CHEAP) === CHEAP && performance.now() > deadline) {
+    const start = this.#at;
+    for (let at = start; at < count; at += 1) {
+      // Each slice goes at least one drop on, however late it starts.
+      if (at > start && (at & CHEAP) === CHEAP && performance.now() > deadline) {
         this.#at = at;
         return false;
       }
@@ -374,8 +390,9 @@ export class Ranking {
     const { entries } = this;
     const unfound = this.#unfound;
     const words = unfound.map((index) => this.parsed.include[index] as string);
-    for (let at = this.#at; at < entries.length && words.length > 0; at += 1) {
-      if ((at & CHEAP) === CHEAP && performance.now() > deadline) {
+    const start = this.#at;
+    for (let at = start; at < entries.length && words.length > 0; at += 1) {
+      if (at > start && (at & CHEAP) === CHEAP && performance.now() > deadline) {
         this.#at = at;
         return false;
       }
@@ -434,8 +451,9 @@ export class Ranking {
     const standIns = this.#standIns;
     const symbols = parsed.include.map((word, index) => (standIns[index] ? -1 : symbolOf(word)));
     let matched = this.#matched;
-    for (let at = this.#at; at < kept.length; at += 1) {
-      if ((at & COSTLY) === COSTLY && performance.now() > deadline) {
+    const start = this.#at;
+    for (let at = start; at < kept.length; at += 1) {
+      if (at > start && (at & COSTLY) === COSTLY && performance.now() > deadline) {
         this.#at = at;
         this.#matched = matched;
         return false;
