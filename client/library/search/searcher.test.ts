@@ -68,6 +68,15 @@ describe('a searcher', () => {
       expect(searcher.tryRank(drops, 'tea')).toEqual(rank(drops, 'tea'));
     });
 
+    test('making the entries ahead never stops a ranking under way', async () => {
+      const searcher = createSearcher();
+      searcher.tryRank(drops, 'tea');
+      const ranking = searcher.prepare(drops, 'tea');
+      expect(await searcher.warm(drops)).toBe(false);
+      expect(await ranking).toBe(true);
+      expect(await searcher.warm(drops)).toBe(true);
+    });
+
     test('a newer query takes over from the one being finished', async () => {
       const searcher = createSearcher();
       searcher.tryRank(drops, 'tea');

@@ -71,6 +71,8 @@ export function createSearcher(): Searcher {
       return current === ranking && finish(ranking);
     },
     async warm(drops) {
+      // A ranking under way makes the entries itself, and is not to be stopped for it.
+      if (current && !current.result) return false;
       const ranking = rankingFor(drops, '', true);
       await nextTask();
       return current === ranking && finish(ranking);

@@ -408,7 +408,10 @@ export function createLibrary(initial: LibraryState = initialState()) {
     targets,
     revealDrop,
     dragPayload,
-    requestSearch: () => set({ searchRequest: get().searchRequest + 1 }),
+    requestSearch() {
+      set({ searchRequest: get().searchRequest + 1 });
+      warmSearch();
+    },
     warmSearch,
     loadTrash,
     resetForWorkspace,
