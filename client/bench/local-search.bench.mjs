@@ -4,22 +4,16 @@
 // the first keystroke on drops never searched, with the longest task it costs the page. In
 // Chromium, and in WebKitGTK, the app's own engine. Prints the figures; never part of the tests.
 /* global console, process, setTimeout, window -- Node runs this file; the functions passed to the page run there. */
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { createRequire } from 'node:module';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { join } from 'node:path';
 import { launchBrowser } from '../../e2e/lib/browser.mjs';
-import { driveApp, startDesktop } from '../../e2e/lib/desktop.mjs';
+import { bundlePage, inWebKitGTK, servePage } from './benchPage.mjs';
 
 const DROPS = Number(process.env.SEARCH_BENCH_DROPS ?? 100_000);
 const ROUNDS = Number(process.env.SEARCH_BENCH_ROUNDS ?? 5);
-const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const GOAL_RATIO = 2;
 const GOAL_TASK_MS = 50;
-
-const clientDir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 
 const typed = (text) => Array.from({ length: text.length }, (_, at) => text.slice(0, at + 1));
 const SEQUENCES = [
@@ -33,37 +27,6 @@ const SEQUENCES = [
 ];
 const FIRST_KEY = 'r';
 const FIRST_SLIP = 'restar';
-
-async function bundle(outDir) {
-  const clientRequire = createRequire(join(clientDir, 'package.json'));
-  const { build } = await import(pathToFileURL(clientRequire.resolve('vite')).href);
-  await build({
-    configFile: false,
-    root: clientDir,
-    logLevel: 'silent',
-    define: { 'process.env.NODE_ENV': '"production"' },
-    build: {
-      outDir,
-      emptyOutDir: true,
-      target: 'es2022',
-      lib: { entry: join(clientDir, 'bench/search/page.ts'), formats: ['es'], fileName: 'page' },
-    },
-  });
-}
-
-function serve(outDir) {
-  const page =
-    '<!doctype html><meta charset="utf-8"><script type="module" src="/page.js"></script>';
-  const server = createServer((request, response) => {
-    if (request.url === '/') response.setHeader('content-type', 'text/html').end(page);
-    else if (request.url === '/page.js')
-      response
-        .setHeader('content-type', 'text/javascript')
-        .end(readFileSync(join(outDir, 'page.js')));
-    else response.writeHead(404).end();
-  });
-  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
-}
 
 const ms = (value) => `${value.toFixed(1)} ms`;
 const verdict = (ok) => (ok ? 'met' : 'NOT met');
@@ -80,9 +43,10 @@ const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1]
 
 /**
  * Runs the page's steps and prints what they measured. `start(name, args)` starts a step in the
- * page and `poll()` answers its result once there (null before).
+ * page and `poll()` answers its result once there (null before); `collect()` collects the page's
+ * garbage where the engine lets a driver do so.
  */
-async function measure(engine, start, poll) {
+async function measure(engine, start, poll, collect = async () => undefined) {
   const call = async (name, ...args) => {
     await start(name, args);
     for (;;) {
@@ -108,10 +72,14 @@ async function measure(engine, start, poll) {
   const runs = new Map();
   for (let round = 0; round < ROUNDS; round += 1) {
     for (const sequence of SEQUENCES) {
-      for (const figure of await call('typeSequence', sequence)) {
-        const seen = runs.get(figure.query) ?? [];
-        runs.set(figure.query, [...seen, figure]);
+      const figures = sequence.map((query) => ({ query }));
+      for (const way of ['search', 'plain', 'mini']) {
+        await collect();
+        const measured = await call('typeSequence', sequence, way);
+        measured.forEach((figure, at) => Object.assign(figures[at], figure));
       }
+      for (const figure of figures)
+        runs.set(figure.query, [...(runs.get(figure.query) ?? []), figure]);
     }
   }
   const figures = [...runs].map(([query, rounds]) => {
@@ -165,45 +133,36 @@ async function inChromium(url) {
     const page = await browser.newPage();
     await page.goto(url);
     await page.waitForFunction(() => 'searchBench' in window);
+    const session = await browser.context.newCDPSession(page);
     await measure(
       'Chromium',
       (name, args) =>
         page.evaluate(([step, values]) => window.searchBench.start(step, values), [name, args]),
       () => page.evaluate(() => window.searchBench.result()),
+      () => session.send('HeapProfiler.collectGarbage'),
     );
   } finally {
     await browser.close();
   }
 }
 
-/** The same page in WebKitGTK's test browser, driven by WebKitWebDriver on a private desktop. */
-async function inWebKit(url) {
-  const desktop = await startDesktop();
-  try {
-    const browser = await driveApp(desktop, MINIBROWSER, { args: ['--automation'] });
-    try {
-      // The page replaces the automation's blank one: its answer may never come.
-      await browser.execute('location.href = arguments[0];', [url]).catch(() => undefined);
-      await browser.waitFor("return 'searchBench' in window", 30000);
-      await measure(
-        'WebKitGTK',
-        (name, args) =>
-          browser.execute('window.searchBench.start(arguments[0], arguments[1]);', [name, args]),
-        () => browser.execute('return window.searchBench.result();'),
-      );
-    } finally {
-      await browser.close();
-    }
-  } finally {
-    await desktop.stop();
-  }
+/** The same page in WebKitGTK, the app's own engine. */
+function inWebKit(url) {
+  return inWebKitGTK(url, "return 'searchBench' in window", (browser) =>
+    measure(
+      'WebKitGTK',
+      (name, args) =>
+        browser.execute('window.searchBench.start(arguments[0], arguments[1]);', [name, args]),
+      () => browser.execute('return window.searchBench.result();'),
+    ),
+  );
 }
 
 const outDir = mkdtempSync(join(tmpdir(), 'tessel-search-bench-'));
 let server;
 try {
-  await bundle(outDir);
-  server = await serve(outDir);
+  await bundlePage('bench/search/page.ts', outDir);
+  server = await servePage(outDir);
   const url = `http://127.0.0.1:${server.address().port}/`;
   await inChromium(url);
   await inWebKit(url);

@@ -200,25 +200,28 @@ function miniSearch(query: string): number {
 }
 
 /**
- * Each keystroke of a sequence, typed in order: in the list, in the palette, and the plain scan
- * and MiniSearch beside them, one after the other so a busy machine weighs on all. The searches'
- * caches stay as typing leaves them; only the query differs from the one before.
+ * Each keystroke of a sequence, typed in order, measured one way: `search` types in the list
+ * and then in the palette (their caches stay as typing leaves them; only the query differs from
+ * the one before), `plain` runs the plain scan, `mini` MiniSearch. Each way is a pass of its
+ * own, so that no way's garbage is collected in another's time.
  */
-async function typeSequence(sequence: string[]) {
+async function typeSequence(sequence: string[], way: 'search' | 'plain' | 'mini') {
   const figures = [];
   for (const query of sequence) {
-    const list = await listTyped(query);
-    const inPalette = await paletteTyped(query);
-    figures.push({
-      query,
-      shown: list.shown,
-      list: list.total,
-      key: list.key,
-      palette: inPalette.total,
-      longestTask: Math.max(list.longestTask, inPalette.longestTask),
-      plain: time(() => plainScan(query)),
-      mini: time(() => miniSearch(query)),
-    });
+    if (way === 'plain') figures.push({ query, plain: time(() => plainScan(query)) });
+    else if (way === 'mini') figures.push({ query, mini: time(() => miniSearch(query)) });
+    else {
+      const list = await listTyped(query);
+      const inPalette = await paletteTyped(query);
+      figures.push({
+        query,
+        shown: list.shown,
+        list: list.total,
+        key: list.key,
+        palette: inPalette.total,
+        longestTask: Math.max(list.longestTask, inPalette.longestTask),
+      });
+    }
   }
   return figures;
 }
