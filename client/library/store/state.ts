@@ -40,7 +40,7 @@ export interface LibraryViewState {
   keep: Readonly<Record<string, true>>;
   /** Raised to ask the search palette to open. */
   searchRequest: number;
-  /** The query's ranking waits for the drops to be made ready, a slice per task. */
+  /** The query's ranking is being finished a slice per task; the list shows what it showed. */
   searching: boolean;
   /** Raised each time a view is entered or re-entered. */
   visit: number;
