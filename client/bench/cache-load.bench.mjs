@@ -2,23 +2,17 @@
 // list measured in the same rounds: in Chromium, and in WebKitGTK, the app's own engine, each
 // with its real indexed database.
 /* global console, window -- Node runs this file; the functions passed to the page run there. */
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { createRequire } from 'node:module';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { join } from 'node:path';
 import { launchBrowser } from '../../e2e/lib/browser.mjs';
-import { driveApp, startDesktop } from '../../e2e/lib/desktop.mjs';
+import { bundlePage, inWebKitGTK, servePage } from './benchPage.mjs';
 
 const DROPS = 50_000;
 const ROUNDS = 7;
 // WebKitGTK offers a page no way to collect the heap first: more rounds steady its medians.
 const WEBKIT_ROUNDS = 11;
-const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const GOAL = 1.5;
-
-const clientDir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 
 function random(seed) {
   let state = seed >>> 0;
@@ -77,39 +71,6 @@ function dropList(count) {
   return { drops, serverTime: time(count), deletedIds: [] };
 }
 
-async function bundle(outDir) {
-  const clientRequire = createRequire(join(clientDir, 'package.json'));
-  const { build } = await import(pathToFileURL(clientRequire.resolve('vite')).href);
-  await build({
-    configFile: false,
-    root: clientDir,
-    logLevel: 'silent',
-    define: { 'process.env.NODE_ENV': '"production"' },
-    build: {
-      outDir,
-      emptyOutDir: true,
-      target: 'es2022',
-      lib: { entry: join(clientDir, 'bench/cacheLoadPage.ts'), formats: ['es'], fileName: 'page' },
-    },
-  });
-}
-
-function serve(outDir, json) {
-  const page =
-    '<!doctype html><meta charset="utf-8"><script type="module" src="/page.js"></script>';
-  const server = createServer((request, response) => {
-    if (request.url === '/') response.setHeader('content-type', 'text/html').end(page);
-    else if (request.url === '/page.js')
-      response
-        .setHeader('content-type', 'text/javascript')
-        .end(readFileSync(join(outDir, 'page.js')));
-    else if (request.url === '/drops.json')
-      response.setHeader('content-type', 'application/json').end(json);
-    else response.writeHead(404).end();
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const STEPS = ['parseOnce', 'handOverOnce', 'parsePartsOnce', 'readOnce', 'loadOnce'];
@@ -164,34 +125,25 @@ async function inChromium(url) {
 }
 
 /** The same page in WebKitGTK's test browser, driven by WebKitWebDriver on a private desktop. */
-async function inWebKit(url) {
-  const desktop = await startDesktop();
-  try {
-    const browser = await driveApp(desktop, MINIBROWSER, { args: ['--automation'] });
-    try {
-      // The page replaces the automation's blank one: its answer may never come.
-      await browser.execute('location.href = arguments[0];', [url]).catch(() => undefined);
-      await browser.waitFor("return 'cacheBench' in window", 30000);
-      const setup = await browser.executeAsync('return await window.cacheBench.prepare();');
-      await measure('WebKitGTK', WEBKIT_ROUNDS, setup, (step, count) =>
-        browser.executeAsync('return await window.cacheBench[arguments[0]](arguments[1]);', [
-          step,
-          count,
-        ]),
-      );
-    } finally {
-      await browser.close();
-    }
-  } finally {
-    await desktop.stop();
-  }
+function inWebKit(url) {
+  return inWebKitGTK(url, "return 'cacheBench' in window", async (browser) => {
+    const setup = await browser.executeAsync('return await window.cacheBench.prepare();');
+    await measure('WebKitGTK', WEBKIT_ROUNDS, setup, (step, count) =>
+      browser.executeAsync('return await window.cacheBench[arguments[0]](arguments[1]);', [
+        step,
+        count,
+      ]),
+    );
+  });
 }
 
 const outDir = mkdtempSync(join(tmpdir(), 'tessel-cache-bench-'));
 let server;
 try {
-  await bundle(outDir);
-  server = await serve(outDir, JSON.stringify(dropList(DROPS)));
+  await bundlePage('bench/cacheLoadPage.ts', outDir);
+  server = await servePage(outDir, {
+    '/drops.json': { type: 'application/json', body: JSON.stringify(dropList(DROPS)) },
+  });
   const url = `http://127.0.0.1:${server.address().port}/`;
   await inChromium(url);
   await inWebKit(url);

@@ -2,7 +2,7 @@ import type { Drop } from '../../core/model/drop';
 import type { Category } from '../../core/model/library';
 import { EMPTY_FILTERS, type FilterGroup } from '../../library/derive/filters';
 import { DEFAULT_SORT, type Sort } from '../../library/derive/sort';
-import { rankByWords } from '../../library/derive/textRank';
+import { rank } from '../../library/search';
 import { computeVisible, type ListInput } from '../../library/derive/visible';
 import type { ViewKey } from '../../library/derive/viewKey';
 
@@ -84,9 +84,9 @@ export function measureDerivations(
         categories,
       };
       // The list as it was before the change: what the library already holds when one is made.
-      computeVisible(base, rankByWords, 'en', Date.now());
+      computeVisible(base, rank, 'en', Date.now());
       ours.push(
-        time(() => computeVisible({ ...base, ...scenario.change }, rankByWords, 'en', Date.now())),
+        time(() => computeVisible({ ...base, ...scenario.change }, rank, 'en', Date.now())),
       );
       plain.push(time(() => scenario.plain(list)));
     }

@@ -55,3 +55,18 @@ export function firstMeaningfulLine(note: string | null | undefined): string | n
   }
   return null;
 }
+
+/**
+ * A Markdown text as it reads, line by line: markers gone from each line, fenced-code delimiters
+ * and lines that are only an image dropped, the code between fences kept as it is.
+ */
+export function plainText(markdown: string): string {
+  const lines: string[] = [];
+  let inCode = false;
+  for (const line of markdown.split(/\r\n|\r|\n/)) {
+    if (FENCE.test(line)) inCode = !inCode;
+    else if (inCode) lines.push(line);
+    else if (!IMAGE_ONLY.test(line)) lines.push(plainLine(line));
+  }
+  return lines.join('\n');
+}

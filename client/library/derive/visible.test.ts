@@ -2,7 +2,7 @@ import type { Drop } from '../../core/model/drop';
 import { makeDrop } from '../../core/model/testing/makeDrop';
 import { EMPTY_FILTERS } from './filters';
 import { DEFAULT_SORT } from './sort';
-import { rankByWords } from './textRank';
+import { rank } from '../search';
 import { computeVisible, type ListInput } from './visible';
 
 const day = (n: number) => `2025-02-${String(n).padStart(2, '0')}T00:00:00.000Z`;
@@ -36,9 +36,9 @@ function input(change: Partial<ListInput> = {}): ListInput {
   };
 }
 
-const ids = (list: Drop[]) => list.map((drop) => drop.id);
+const ids = (list: Drop[] | null) => list?.map((drop) => drop.id);
 const visible = (change: Partial<ListInput>) =>
-  ids(computeVisible(input(change), rankByWords, 'en', Date.now()));
+  ids(computeVisible(input(change), rank, 'en', Date.now()));
 
 describe('the visible list', () => {
   test.each<[string, Partial<ListInput>, string[]]>([

@@ -5,7 +5,6 @@ import { categorySlugs } from './categories';
 import { compileFilters, measuresTime, type FilterGroup } from './filters';
 import type { Inside } from './inside';
 import { isDefaultSort, sortDrops, type Sort, type SortColumn, type SortDirection } from './sort';
-import type { TextRanker } from './textRank';
 import { viewTest } from './view';
 import type { ViewKey } from './viewKey';
 
@@ -23,6 +22,12 @@ export interface ListInput {
   keep: Readonly<Record<string, true>>;
   categories: readonly Category[];
 }
+
+/**
+ * Orders the drops that match a query, best first, leaving out those that do not; null when it
+ * cannot do so at once (the list then keeps showing what it showed).
+ */
+export type TextRanker = (drops: readonly Drop[], query: string) => readonly Drop[] | null;
 
 const collators = new Map<string, Intl.Collator>();
 function collatorFor(locale: string): Intl.Collator {
@@ -63,20 +68,37 @@ function pinnedFirst(list: readonly Drop[], passes: (drop: Drop) => boolean = ()
 }
 
 /** The server's finds for the same query that passed the tests and are not ranked yet. */
-function withInside(ranked: Drop[], kept: readonly Drop[], inside: Inside | null, query: string) {
+function withInside(
+  ranked: readonly Drop[],
+  kept: readonly Drop[],
+  inside: Inside | null,
+  query: string,
+): readonly Drop[] {
   if (!inside || inside.query.trim() !== query || inside.ids.length === 0) return ranked;
-  const keptById = new Map(kept.map((drop) => [drop.id, drop]));
-  const present = new Set(ranked.map((drop) => drop.id));
+  // A few ids against a long list: walk the list once, never index it.
+  const wanted = new Set(inside.ids);
+  for (const drop of ranked) wanted.delete(drop.id);
+  if (wanted.size === 0) return ranked;
+  const found = new Map<string, Drop>();
+  for (const drop of kept) if (wanted.has(drop.id)) found.set(drop.id, drop);
   const extra = inside.ids.flatMap((id) => {
-    const drop = present.has(id) ? undefined : keptById.get(id);
-    if (drop) present.add(id);
+    const drop = found.get(id);
+    found.delete(id);
     return drop ? [drop] : [];
   });
   return extra.length ? [...ranked, ...extra] : ranked;
 }
 
-/** The visible list, computed afresh. `now` measures the time ranges of the filters. */
-export function computeVisible(input: ListInput, rank: TextRanker, locale: string, now: number) {
+/**
+ * The visible list, computed afresh; null when the text ranking it needs cannot be done at
+ * once. `now` measures the time ranges of the filters.
+ */
+export function computeVisible(
+  input: ListInput,
+  rank: TextRanker,
+  locale: string,
+  now: number,
+): Drop[] | null {
   const slugs = categorySlugs(input.categories);
   const query = input.query.trim();
   const inView = query && input.view === 'all' ? null : viewTest(input.view, slugs);
@@ -95,15 +117,19 @@ export function computeVisible(input: ListInput, rank: TextRanker, locale: strin
     const sorted = sortedList(base, column, direction, input.categories, locale);
     return trash ? sorted.filter(passes) : pinnedFirst(sorted, passes);
   }
-  const kept = base.filter(passes);
-  let list = withInside(rank(kept, query), kept, input.inside, query);
+  // Nothing to narrow: the list itself, so that what the search keeps per list is kept.
+  const narrows = inView || tagFilters.length > 0 || unreadOnly || filter;
+  const kept = narrows ? base.filter(passes) : base;
+  const ranked = rank(kept, query);
+  if (!ranked) return null;
+  let list = withInside(ranked, kept, input.inside, query);
   if (!isDefaultSort(input.sort)) {
     list = sortDrops(list, input.sort, {
       categories: input.categories,
       collator: collatorFor(locale),
     });
   }
-  return trash ? list : pinnedFirst(list);
+  return trash ? [...list] : pinnedFirst(list);
 }
 
 // Lists of 100,000 drops are large: only the latest result of a selector is kept.
@@ -129,9 +155,16 @@ export interface TimedListInput extends ListInput {
 
 /**
  * Everything the visible list depends on, and what ranks text; rebuilt when any input changes.
- * The clock counts only while a time range takes part.
+ * The clock counts only while a time range takes part. While the ranking of a query has to wait,
+ * the list shown before stays.
  */
-export function createVisibleSelector(rank: () => TextRanker, locale: () => string) {
+export function createVisibleSelector(
+  rank: () => TextRanker,
+  locale: () => string,
+  /** Raised each time a ranking that had to wait is done: the list is then worked out again. */
+  ranked: () => number,
+) {
+  let shown: Drop[] | null = null;
   return createSelector(
     [
       (input: TimedListInput) => input.drops,
@@ -146,6 +179,7 @@ export function createVisibleSelector(rank: () => TextRanker, locale: () => stri
       (input: TimedListInput) => input.keep,
       (input: TimedListInput) => input.categories,
       (input: TimedListInput) => (measuresTime(input.filters) ? input.clock : 0),
+      () => ranked(),
       () => rank(),
       () => locale(),
     ],
@@ -162,27 +196,30 @@ export function createVisibleSelector(rank: () => TextRanker, locale: () => stri
       keep,
       categories,
       clock,
+      _ranked,
       ranker,
       lang,
-    ) =>
-      computeVisible(
-        {
-          drops,
-          trash,
-          view,
-          query,
-          inside,
-          filters,
-          tagFilters,
-          unreadOnly,
-          sort,
-          keep,
-          categories,
-        },
-        ranker,
-        lang,
-        clock,
-      ),
+    ) => {
+      const input = {
+        drops,
+        trash,
+        view,
+        query,
+        inside,
+        filters,
+        tagFilters,
+        unreadOnly,
+        sort,
+        keep,
+        categories,
+      };
+      const list =
+        computeVisible(input, ranker, lang, clock) ??
+        shown ??
+        (computeVisible({ ...input, query: '' }, ranker, lang, clock) as Drop[]);
+      shown = list;
+      return list;
+    },
     LAST_ONLY,
   );
 }

@@ -2,8 +2,10 @@ import type { Drop } from '../../core/model/drop';
 import { initialLoaded, type LibraryStoreAccess } from '../../core/sync/libraryStore';
 import { errorCode } from '../../core/api/errors';
 import { createStore, type StoreApi } from 'zustand/vanilla';
+import { createSearcher, forgetVocabulary } from '../search';
 import { dropFacts } from '../derive/facts';
 import { EMPTY_FILTERS, type FilterGroup } from '../derive/filters';
+import { baseList } from '../derive/visible';
 import type { Inside } from '../derive/inside';
 import { nextSort, sortText, type Sort, type SortColumn } from '../derive/sort';
 import type { ViewKey } from '../derive/viewKey';
@@ -53,7 +55,10 @@ function uniq(ids: readonly string[]): string[] {
 /** A library store with its operations; the client has one, tests make their own. */
 export function createLibrary(initial: LibraryState = initialState()) {
   const store: StoreApi<LibraryState> = createStore<LibraryState>()(() => initial);
-  const select: LibrarySelectors = createSelectors();
+  const searcher = createSearcher();
+  // Raised when a ranking that had to wait is done, so that the list is worked out again.
+  let searchesDone = 0;
+  const select: LibrarySelectors = createSelectors(searcher, searchLater, () => searchesDone);
   let services = NO_SERVICES;
   let trashLoading: Promise<void> | null = null;
   // Raised on every workspace switch.
@@ -101,6 +106,27 @@ export function createLibrary(initial: LibraryState = initialState()) {
     if (current === lastVisible) return;
     lastVisible = current;
     pruneSelection();
+  }
+
+  /**
+   * Ranks a query that a keystroke could not: the rest is done a slice per task while the list
+   * shows what it showed, and then the list is worked out again.
+   */
+  function searchLater(drops: readonly Drop[], query: string): void {
+    // Asked for while a list is worked out, which must not change the store itself.
+    queueMicrotask(() => {
+      if (!get().searching) set({ searching: true });
+    });
+    void searcher.prepare(drops, query).then((done) => {
+      if (!done) return;
+      searchesDone += 1;
+      set({ searching: false });
+    });
+  }
+
+  /** Makes the drops ready for searching ahead of the first query (a search box was entered). */
+  function warmSearch(): void {
+    void searcher.warm(baseList(get()));
   }
 
   function storePrefs(change: ViewPrefs): void {
@@ -327,6 +353,8 @@ export function createLibrary(initial: LibraryState = initialState()) {
     const { layout, sort, view } = get();
     select.forget();
     workspaceGeneration += 1;
+    searcher.forget();
+    forgetVocabulary();
     trashLoading = null;
     store.setState({ ...initialState(), ...initialLoaded(shared), layout, sort, view }, true);
     lastVisible = visible();
@@ -401,7 +429,11 @@ export function createLibrary(initial: LibraryState = initialState()) {
     targets,
     revealDrop,
     dragPayload,
-    requestSearch: () => set({ searchRequest: get().searchRequest + 1 }),
+    requestSearch() {
+      set({ searchRequest: get().searchRequest + 1 });
+      warmSearch();
+    },
+    warmSearch,
     loadTrash,
     resetForWorkspace,
   };

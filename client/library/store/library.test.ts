@@ -313,3 +313,39 @@ describe('views', () => {
     });
   });
 });
+
+describe('searching', () => {
+  test('a query the keystroke cannot rank in time keeps the list shown until the ranking is done', async () => {
+    const drops = Array.from({ length: 300 }, (_, at) =>
+      makeDrop({
+        id: `d${at}`,
+        title: at % 2 ? 'blue sky' : 'grey sky',
+        savedAt: day((at % 28) + 1),
+      }),
+    );
+    const { library, state } = libraryWith(drops);
+    const shown = library.select.visible(state());
+    let clock = 0;
+    // Every look at the clock finds the keystroke's time spent.
+    vi.spyOn(performance, 'now').mockImplementation(() => (clock += 1000));
+    library.setQuery('blue');
+    expect(library.select.visible(state())).toBe(shown);
+    await Promise.resolve();
+    expect(state().searching).toBe(true);
+    while (state().searching) await new Promise((done) => setTimeout(done, 1));
+    vi.restoreAllMocks();
+    const found = library.select.visible(state());
+    expect(found).toHaveLength(150);
+    expect(found.every((drop) => drop.title === 'blue sky')).toBe(true);
+  });
+
+  test('a workspace switch forgets the ranking and its list', () => {
+    const { library, state } = libraryWith(five().map((d) => ({ ...d, title: 'tea' })));
+    library.setQuery('tea');
+    expect(library.select.visibleIds(state())).toHaveLength(5);
+    library.resetForWorkspace(false);
+    library.access.write({ drops: [makeDrop({ id: 'z', title: 'tea' })], load: 'ready' });
+    library.setQuery('tea');
+    expect(library.select.visibleIds(state())).toEqual(['z']);
+  });
+});

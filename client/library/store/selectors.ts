@@ -1,8 +1,8 @@
 import { formattingLocale } from '../../core/i18n/formatLocale';
 import type { Drop } from '../../core/model/drop';
 import { createSelector, lruMemoize } from 'reselect';
-import { rankByWords, type TextRanker } from '../derive/textRank';
-import { createVisibleSelector, selectViewDrops } from '../derive/visible';
+import { createVisibleSelector, selectViewDrops, type TextRanker } from '../derive/visible';
+import type { Searcher } from '../search';
 import type { LibraryState } from './state';
 
 export interface LibrarySelectors {
@@ -12,17 +12,29 @@ export interface LibrarySelectors {
   /** Position of each visible drop. */
   visibleIndex(state: LibraryState): ReadonlyMap<string, number>;
   selectedSet(state: LibraryState): ReadonlySet<string>;
-  /** Swaps the text ranking (the full search replaces the plain word match). */
-  setRanker(rank: TextRanker): void;
   /** Forgets every cached result. */
   forget(): void;
 }
 
 const LAST_ONLY = { memoize: lruMemoize, argsMemoize: lruMemoize };
 
-export function createSelectors(): LibrarySelectors {
-  let ranker: TextRanker = rankByWords;
-  let visible = createVisibleSelector(() => ranker, formattingLocale);
+/**
+ * The store's derived lists. A query whose ranking cannot be done within the keystroke (a large
+ * list, or one never searched) is handed to `searchLater`, and the list shown before stays.
+ */
+export function createSelectors(
+  searcher: Searcher,
+  searchLater: (drops: readonly Drop[], query: string) => void,
+  /** Raised each time a ranking that had to wait is done. */
+  finished: () => number,
+): LibrarySelectors {
+  const ranker: TextRanker = (drops, query) => {
+    const ranked = searcher.tryRank(drops, query);
+    if (!ranked) searchLater(drops, query);
+    return ranked;
+  };
+  const makeVisible = () => createVisibleSelector(() => ranker, formattingLocale, finished);
+  let visible = makeVisible();
   const visibleIds = createSelector(
     [(state: LibraryState) => selectors.visible(state)],
     (list) => list.map((drop) => drop.id),
@@ -43,11 +55,8 @@ export function createSelectors(): LibrarySelectors {
     visibleIds,
     visibleIndex,
     selectedSet,
-    setRanker(rank) {
-      ranker = rank;
-    },
     forget() {
-      visible = createVisibleSelector(() => ranker, formattingLocale);
+      visible = makeVisible();
       visibleIds.clearCache();
       visibleIndex.clearCache();
       selectViewDrops.clearCache();

@@ -40,6 +40,8 @@ export interface LibraryViewState {
   keep: Readonly<Record<string, true>>;
   /** Raised to ask the search palette to open. */
   searchRequest: number;
+  /** The query's ranking is being finished a slice per task; the list shows what it showed. */
+  searching: boolean;
   /** Raised each time a view is entered or re-entered. */
   visit: number;
   /** The time (ms) the filters' time ranges are measured against; moved on while one is set. */
@@ -78,6 +80,7 @@ export function initialState(): LibraryState {
     activeId: null,
     panelOpen: false,
     searchRequest: 0,
+    searching: false,
     visit: 0,
     clock: Date.now(),
   };
