@@ -42,6 +42,33 @@ describe('the vault on GNOME Keyring', () => {
   });
 });
 
+describe('a keyring item that is not text', () => {
+  let desktop;
+  let app;
+
+  before(async () => {
+    desktop = await startDesktop({ keyring: true });
+    // Any program of the user can put such an item under the app's names.
+    const planted = await desktop.run('secret-tool', ['store', '--label=planted', 'xdg:schema', 'app.tessel.Credential',
+      'service', 'app.tessel.desktop.e2e', 'entry', 'session']);
+    const exited = new Promise((resolve) => planted.child.once('exit', resolve));
+    planted.child.stdin.end(Buffer.from([0xff, 0xfe, 0x80]));
+    assert.equal(await exited, 0, planted.output());
+  });
+  after(async () => {
+    await app?.close();
+    await desktop?.stop();
+  });
+
+  test('reads as no session: the app starts signed out and stays up', async () => {
+    app = await startApp(desktop);
+    await app.waitFor("return document.querySelector('h1') !== null");
+    assert.deepEqual(await app.invoke('session_get'), { ok: null });
+    assert.deepEqual(await app.invoke('session_set', { token: 'fresh' }), { ok: null });
+    assert.deepEqual(await app.invoke('session_get'), { ok: 'fresh' });
+  });
+});
+
 describe('the vault with the session bus address pointing nowhere', () => {
   let desktop;
   let app;

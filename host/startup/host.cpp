@@ -159,10 +159,11 @@ void Host::create_main_window() {
       .title = texts_->text("app.name"),
       .asset_scheme = std::string(config::kAssetScheme),
       .start_url = config::start_page_url(),
-      .bridge_script = std::string(commands::kBridgeScript),
       .storage_dir = platform_.system().data_dir(std::string(identity_.identifier)) + "/webview",
       .icon_png = app_icon(),
       .languages = platform_.system().preferred_languages(),
+      .switches = identity_.test_switches != nullptr ? identity_.test_switches(platform_.system())
+                                                     : platform::WebViewSwitches{},
       .width = kWindowWidth,
       .height = kWindowHeight,
       .min_width = kMinimumWidth,

@@ -138,11 +138,10 @@ class FakeCredentialStore final : public CredentialStore {
  public:
   FakeCredentialStore() = default;
   explicit FakeCredentialStore(std::string file) : file_(std::move(file)) {}
-  std::variant<std::optional<std::string>, StoreError> read(const std::string& service,
-                                                            const std::string& entry) override;
-  std::optional<StoreError> write(const std::string& service, const std::string& entry,
-                                  const std::string& secret) override;
-  std::optional<StoreError> remove(const std::string& service, const std::string& entry) override;
+  void read(const std::string& service, const std::string& entry, ReadDone done) override;
+  void write(const std::string& service, const std::string& entry, const std::string& secret,
+             WriteDone done) override;
+  void remove(const std::string& service, const std::string& entry, WriteDone done) override;
 
   void use_file(std::string file) { file_ = std::move(file); }
   std::map<std::string, std::string> secrets();  // "service|entry" to secret
@@ -263,7 +262,8 @@ class FakeAutostart final : public Autostart {
 // Routes requests to canned answers by URL.
 class FakeHttpClient final : public HttpClient {
  public:
-  std::variant<HttpResponse, HttpError> get(const std::string& url, std::stop_token) override;
+  std::variant<HttpResponse, HttpError> get(const std::string& url, std::size_t max_bytes,
+                                            std::stop_token) override;
   void answer(const std::string& url, std::variant<HttpResponse, HttpError> response);
   std::vector<std::string> requested();
 
