@@ -94,8 +94,18 @@ void FakeWindowShell::persist_window_state(const std::string& path) {
   state_path = path;
 }
 
+void FakeWindow::load(const std::string& url) {
+  loaded.push_back(url);
+  if (main_thread_ == nullptr) return;
+  main_thread_->post([this, url] {
+    handlers.load_started();
+    handlers.load_finished(url, true);
+  });
+}
+
 Window& FakeWindowShell::create_window(const WindowSpec& spec, WebViewHandlers handlers) {
-  auto window = std::make_unique<FakeWindow>(spec, std::move(handlers));
+  auto window =
+      std::make_unique<FakeWindow>(spec, std::move(handlers), pages_load ? &main_thread_ : nullptr);
   window->size = restored_size;
   window->scale = restored_scale;
   window->maximized = restored_maximized;
