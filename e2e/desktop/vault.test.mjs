@@ -1,4 +1,5 @@
 import assert from 'node:assert/strict';
+import { readFileSync, readdirSync, realpathSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 import { driveApp, startDesktop } from '../lib/desktop.mjs';
 import { binaries } from '../lib/paths.mjs';
@@ -39,6 +40,51 @@ describe('the vault on GNOME Keyring', () => {
     assert.deepEqual(await app.invoke('session_get'), { ok: ' session token ' });
     assert.deepEqual(await app.invoke('account_token_get', { userId: 'u_Grace-2' }), { ok: 'grace-token' });
     assert.deepEqual(await app.invoke('accounts_index_get'), { ok: accounts });
+  });
+});
+
+/** The desktop's own keyring daemon: the process of that program that carries its runtime folder. */
+function keyringOf(desktop) {
+  const marker = `XDG_RUNTIME_DIR=${desktop.dirs.runtime}\0`;
+  const pid = readdirSync('/proc').filter((name) => /^\d+$/.test(name)).map(Number).find((candidate) => {
+    try {
+      return realpathSync(`/proc/${candidate}/exe`).endsWith('/gnome-keyring-daemon') &&
+        readFileSync(`/proc/${candidate}/environ`, 'utf8').includes(marker);
+    } catch {
+      return false;
+    }
+  });
+  assert.ok(pid, 'the desktop runs a keyring');
+  return pid;
+}
+
+describe('a keyring that does not answer', () => {
+  let desktop;
+  let app;
+  let keyring;
+
+  before(async () => {
+    desktop = await startDesktop({ keyring: true });
+    app = await startApp(desktop);
+    keyring = keyringOf(desktop);
+  });
+  after(async () => {
+    if (keyring) process.kill(keyring, 'SIGCONT');
+    await app?.close();
+    await desktop?.stop();
+  });
+
+  test('holds up nothing but the vault call: other commands answer meanwhile', async () => {
+    // As while an unlock prompt waits for the user.
+    process.kill(keyring, 'SIGSTOP');
+    const first = await app.executeAsync(`
+      const vault = window.tesselHost.invoke('session_get').then(() => 'the vault', () => 'the vault');
+      const other = window.tesselHost.invoke('app_info').then(() => 'app_info');
+      return await Promise.race([vault, other]);
+    `);
+    assert.equal(first, 'app_info');
+    process.kill(keyring, 'SIGCONT');
+    assert.deepEqual(await app.invoke('session_get'), { ok: null });
   });
 });
 
