@@ -50,6 +50,9 @@ TEST(UrlParse, InternationalDomainsComeOutInTheirAsciiForm) {
       {"https://\ud55c\uad6d.\ud55c\uad6d/", "https://xn--3e0b707e.xn--3e0b707e/"},
       {"mailto:a@b\u00fccher.example", "mailto:a@b%C3%BCcher.example"},  // no host to map
       {"https://\u2603.example/", "https://xn--n3h.example/"},  // a symbol IDNA2008 disallows
+      // ASCII beyond letters, digits and hyphens beside other text, and back (found by fuzzing).
+      {"ws://E5,\u0503Q/", "ws://xn--e5,q-dze/"},
+      {"ws://xn--e5,q-dze/", "ws://xn--e5,q-dze/"},
   };
   for (const auto& [input, href] : cases) {
     const auto result = parse(input);
