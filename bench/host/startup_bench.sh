@@ -36,6 +36,6 @@ run_all() {
   floor=$(median "${times_floor[@]}")
   blank=$(median "${times_blank[@]}")
   echo "start to load-finished, median of $runs: app ${app} ms, bare web view with the same page ${floor} ms, about:blank ${blank} ms"
-  awk -v a="$app" -v f="$floor" 'BEGIN { printf "app / bare web view: %.2fx (goal at most 1.15x)\n", a / f }'
+  awk -v a="$app" -v f="$floor" 'BEGIN { printf "app / bare web view: %.2fx (goal at most 1.10x)\n", a / f }'
 }
 run_all

@@ -131,6 +131,13 @@ describe('the tray on a StatusNotifier host', () => {
     await app.waitFor("return document.visibilityState === 'visible'");
   });
 
+  test('a left click on the icon in the panel brings the window back', async () => {
+    await hideByClosing(app);
+    // The panel lays its icons out from the top left corner; a left click calls the item's Activate.
+    await sh(desktop, 'xdotool', ['mousemove', '12', '12', 'click', '1']);
+    await app.waitFor("return document.visibilityState === 'visible'");
+  });
+
   test('once the panel goes away, close exits instead of hiding the window where nothing could bring it back', async () => {
     await desktop.stopTray();
     await closeWindow(app);

@@ -1,4 +1,5 @@
 import assert from 'node:assert/strict';
+import { readFileSync, readdirSync, realpathSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 import { driveApp, startDesktop } from '../lib/desktop.mjs';
 import { binaries } from '../lib/paths.mjs';
@@ -39,6 +40,78 @@ describe('the vault on GNOME Keyring', () => {
     assert.deepEqual(await app.invoke('session_get'), { ok: ' session token ' });
     assert.deepEqual(await app.invoke('account_token_get', { userId: 'u_Grace-2' }), { ok: 'grace-token' });
     assert.deepEqual(await app.invoke('accounts_index_get'), { ok: accounts });
+  });
+});
+
+/** The desktop's own keyring daemon: the process of that program that carries its runtime folder. */
+function keyringOf(desktop) {
+  const marker = `XDG_RUNTIME_DIR=${desktop.dirs.runtime}\0`;
+  const pid = readdirSync('/proc').filter((name) => /^\d+$/.test(name)).map(Number).find((candidate) => {
+    try {
+      return realpathSync(`/proc/${candidate}/exe`).endsWith('/gnome-keyring-daemon') &&
+        readFileSync(`/proc/${candidate}/environ`, 'utf8').includes(marker);
+    } catch {
+      return false;
+    }
+  });
+  assert.ok(pid, 'the desktop runs a keyring');
+  return pid;
+}
+
+describe('a keyring that does not answer', () => {
+  let desktop;
+  let app;
+  let keyring;
+
+  before(async () => {
+    desktop = await startDesktop({ keyring: true });
+    app = await startApp(desktop);
+    keyring = keyringOf(desktop);
+  });
+  after(async () => {
+    if (keyring) process.kill(keyring, 'SIGCONT');
+    await app?.close();
+    await desktop?.stop();
+  });
+
+  test('holds up nothing but the vault call: other commands answer meanwhile', async () => {
+    // As while an unlock prompt waits for the user.
+    process.kill(keyring, 'SIGSTOP');
+    const first = await app.executeAsync(`
+      const vault = window.tesselHost.invoke('session_get').then(() => 'the vault', () => 'the vault');
+      const other = window.tesselHost.invoke('app_info').then(() => 'app_info');
+      return await Promise.race([vault, other]);
+    `);
+    assert.equal(first, 'app_info');
+    process.kill(keyring, 'SIGCONT');
+    assert.deepEqual(await app.invoke('session_get'), { ok: null });
+  });
+});
+
+describe('a keyring item that is not text', () => {
+  let desktop;
+  let app;
+
+  before(async () => {
+    desktop = await startDesktop({ keyring: true });
+    // Any program of the user can put such an item under the app's names.
+    const planted = await desktop.run('secret-tool', ['store', '--label=planted', 'xdg:schema', 'app.tessel.Credential',
+      'service', 'app.tessel.desktop.e2e', 'entry', 'session']);
+    const exited = new Promise((resolve) => planted.child.once('exit', resolve));
+    planted.child.stdin.end(Buffer.from([0xff, 0xfe, 0x80]));
+    assert.equal(await exited, 0, planted.output());
+  });
+  after(async () => {
+    await app?.close();
+    await desktop?.stop();
+  });
+
+  test('reads as no session: the app starts signed out and stays up', async () => {
+    app = await startApp(desktop);
+    await app.waitFor("return document.querySelector('h1') !== null");
+    assert.deepEqual(await app.invoke('session_get'), { ok: null });
+    assert.deepEqual(await app.invoke('session_set', { token: 'fresh' }), { ok: null });
+    assert.deepEqual(await app.invoke('session_get'), { ok: 'fresh' });
   });
 });
 

@@ -27,16 +27,25 @@ Result<std::vector<BookmarkEntry>> read_profile(const Profile& profile,
 std::vector<BookmarkEntry> read_profiles(const std::vector<Profile>& profiles,
                                          const Result<std::filesystem::path>& temp_root,
                                          platform::Log& log) {
-  std::vector<BookmarkEntry> entries;
+  std::vector<std::vector<BookmarkEntry>> parts;
+  std::size_t total = 0;
   for (const auto& profile : profiles) {
     auto read = read_profile(profile, temp_root, log);
     if (!read) {
       log.warn(platform::target::bookmarks, "bookmarks: skipped a profile: " + read.error());
       continue;
     }
-    auto& found = read.value();
-    entries.insert(entries.end(), std::make_move_iterator(found.begin()),
-                   std::make_move_iterator(found.end()));
+    total += read.value().size();
+    parts.push_back(std::move(read).value());
+  }
+  // Gathered into one list of the final size, each part let go once moved: a list grown as the
+  // parts come would hold its old and new storage at once, for every bookmark read so far.
+  std::vector<BookmarkEntry> entries;
+  entries.reserve(total);
+  for (auto& part : parts) {
+    entries.insert(entries.end(), std::make_move_iterator(part.begin()),
+                   std::make_move_iterator(part.end()));
+    std::vector<BookmarkEntry>().swap(part);
   }
   return entries;
 }

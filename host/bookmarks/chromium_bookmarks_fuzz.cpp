@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -12,10 +13,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tessel::bookmarks;
-  const auto document = nlohmann::json::parse(data, data + size, nullptr, false);
-  if (document.is_discarded()) return 0;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
   const Profile profile{"chrome", "Fuzz", StoreKind::chromium, "Bookmarks"};
-  const auto entries = chromium_entries(document, profile);
+  const auto read = chromium_entries(text, profile);
+  // The streaming walk refuses exactly what the parser refuses.
+  if (read.ok() == nlohmann::json::parse(text, nullptr, false).is_discarded()) std::abort();
+  if (!read) return 0;
+  const auto& entries = read.value();
   for (const auto& entry : entries) {
     const auto address = web_address(entry.url);
     if (!address || *address != entry.url) std::abort();

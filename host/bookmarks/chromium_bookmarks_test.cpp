@@ -40,7 +40,7 @@ TEST(ChromiumBookmarks, ReadsAProfileDepthFirstBelowEachRootKeepingOnlyWebAddres
 }
 
 TEST(ChromiumBookmarks, RootsGoInKeyOrderAndItemsOfAnotherShapeArePassedOver) {
-  const auto document = json::parse(R"({"roots": {
+  const std::string document = R"({"roots": {
     "synced": {"children": [{"type": "url", "name": "S", "url": "https://s.example/"}]},
     "bookmark_bar": {"type": "folder", "children": [
       7, null, "text", {"name": "no type", "url": "https://x.example/"},
@@ -55,9 +55,11 @@ TEST(ChromiumBookmarks, RootsGoInKeyOrderAndItemsOfAnotherShapeArePassedOver) {
     "no_children": {"name": "x"},
     "not_an_object": [1, 2],
     "custom": {"children": [{"type": "url", "name": "C", "url": "https://c.example/"}]}
-  }})");
+  }})";
   std::vector<std::string> seen;
-  for (const auto& found : chromium_entries(document, kProfile)) {
+  const auto read = chromium_entries(document, kProfile);
+  ASSERT_TRUE(read) << read.error();
+  for (const auto& found : read.value()) {
     std::string folders;
     for (const auto& folder : found.folder_path) folders += folder + "/";
     seen.push_back(folders + found.title + " " + found.url);
@@ -66,8 +68,57 @@ TEST(ChromiumBookmarks, RootsGoInKeyOrderAndItemsOfAnotherShapeArePassedOver) {
             (std::vector<std::string>{" https://unnamed.example/", "A/in A https://a.example/",
                                       "after A https://b.example/", "C https://c.example/",
                                       "S https://s.example/"}));
-  EXPECT_TRUE(chromium_entries(json::parse(R"({"roots": []})"), kProfile).empty());
-  EXPECT_TRUE(chromium_entries(json::parse("[1]"), kProfile).empty());
+  EXPECT_TRUE(chromium_entries(R"({"roots": []})", kProfile).value().empty());
+  EXPECT_TRUE(chromium_entries("[1]", kProfile).value().empty());
+}
+
+// The file is walked as it is parsed: an item's keys come in any order, and a key given twice
+// counts by its last value, as in the parsed document.
+TEST(ChromiumBookmarks, KeysInAnyOrderAndRepeatedKeysReadAsTheParsedDocument) {
+  const auto url = [](const std::string& name, const std::string& address) {
+    return R"({"type": "url", "name": ")" + name + R"(", "url": ")" + address + R"("})";
+  };
+  const struct {
+    std::string roots;
+    std::vector<std::string> seen;
+  } cases[] = {
+      {R"("r": {"children": [{"children": [{"url": "https://a.example/", "name": "A",
+          "type": "url"}], "name": "F", "type": "folder"}]})",
+       {"F/A https://a.example/"}},
+      {R"("r": {"children": [{"type": "folder", "name": "X", "children": [)" +
+           url("lost", "https://lost.example/") + R"(], "children": [)" +
+           url("kept", "https://kept.example/") + R"(], "name": "Y"}]})",
+       {"Y/kept https://kept.example/"}},
+      {R"("r": {"children": [{"type": "folder", "name": "F", "children": [)" +
+           url("inner", "https://inner.example/") +
+           R"(], "type": "url", "url": "https://item.example/"}]})",
+       {"F https://item.example/"}},
+      {R"("r": {"children": [{"type": "folder", "children": [)" +
+           url("gone", "https://gone.example/") + R"(], "children": 5}]})",
+       {}},
+      {R"("r": {"children": [)" + url("first", "https://1.example/") +
+           R"(]}, "r": {"children": [)" + url("second", "https://2.example/") + "]}",
+       {"second https://2.example/"}},
+      {R"("r": {"children": [)" + url("a", "https://a.example/") + R"(]}, "r": 7)", {}},
+  };
+  for (const auto& [roots, seen] : cases) {
+    SCOPED_TRACE(roots);
+    std::vector<std::string> found;
+    const auto read = chromium_entries(R"({"roots": {)" + roots + "}}", kProfile);
+    ASSERT_TRUE(read) << read.error();
+    for (const auto& entry : read.value()) {
+      std::string folders;
+      for (const auto& folder : entry.folder_path) folders += folder + "/";
+      found.push_back(folders + entry.title + " " + entry.url);
+    }
+    EXPECT_EQ(found, seen);
+  }
+  // A later "roots" replaces an earlier one.
+  EXPECT_TRUE(chromium_entries(R"({"roots": {"r": {"children": [)" +
+                                   url("a", "https://a.example/") + R"(]}}, "roots": []})",
+                               kProfile)
+                  .value()
+                  .empty());
 }
 
 TEST(ChromiumBookmarks, DateAddedCountsMicrosecondsSince1601) {
@@ -152,7 +203,7 @@ TEST(ChromiumBookmarks, DeeplyNestedFoldersDoNotExhaustTheStack) {
   text += R"({"type": "url", "name": "deep", "url": "https://deep.example/"})";
   for (int i = 0; i < kDepth; ++i) text += "]}";
   text += "]}}}";
-  const auto found = chromium_entries(json::parse(text), kProfile);
+  const auto found = chromium_entries(text, kProfile).value();
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].folder_path.size(), static_cast<std::size_t>(kDepth));
 }

@@ -1,5 +1,8 @@
 #include "commands/dispatcher.h"
 
+#include <atomic>
+#include <memory>
+
 namespace tessel::commands {
 namespace {
 
@@ -101,7 +104,18 @@ void Dispatcher::dispatch(std::string_view name, const nlohmann::json& args,
     reply(platform::BridgeAnswer::failure(*refused));
     return;
   }
-  found->second.handler(args, std::move(reply));
+  // A command that throws (an answer that cannot be JSON, say) fails with a message instead of
+  // unwinding into the web view's callback, which would end the process.
+  auto answered = std::make_shared<std::atomic<bool>>(false);
+  platform::BridgeReply once = [answered, reply = std::move(reply)](platform::BridgeAnswer answer) {
+    if (!answered->exchange(true)) reply(std::move(answer));
+  };
+  try {
+    found->second.handler(args, once);
+  } catch (const std::exception& error) {
+    once(platform::BridgeAnswer::failure("command " + std::string(name) +
+                                         " could not answer: " + error.what()));
+  }
 }
 
 std::vector<std::string> Dispatcher::names() const {

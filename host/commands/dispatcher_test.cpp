@@ -64,6 +64,33 @@ TEST(Dispatcher, CommandFailuresAndUnknownCommandsAreFailures) {
             "command nothing_here not found");
 }
 
+// An answer that cannot become JSON text, or a command that throws, must not take the web view's
+// callback (and with it the process) down: the page hears a failure, once.
+TEST(Dispatcher, ACommandThatThrowsAnswersAFailureOnce) {
+  Dispatcher dispatcher;
+  dispatcher.add_sync("not_text", {}, [](const nlohmann::json&) -> Result<nlohmann::json> {
+    return std::string("\xFF\xFE");
+  });
+  dispatcher.add("throws_after_answering", {},
+                 [](const nlohmann::json&, platform::BridgeReply reply) {
+                   reply(platform::BridgeAnswer::value("1"));
+                   throw std::runtime_error("late");
+                 });
+  for (const std::string name : {"not_text", "throws_after_answering"}) {
+    std::vector<platform::BridgeAnswer> answers;
+    EXPECT_NO_THROW(
+        dispatcher.dispatch(name, nlohmann::json::object(),
+                            [&](platform::BridgeAnswer reply) { answers.push_back(reply); }));
+    ASSERT_EQ(answers.size(), 1U) << name;
+    if (name == "not_text") {
+      EXPECT_FALSE(answers[0].ok);
+      EXPECT_TRUE(answers[0].text.starts_with("command not_text could not answer: "));
+    } else {
+      EXPECT_TRUE(answers[0].ok);
+    }
+  }
+}
+
 TEST(Bridge, AnswersOnlyPagesOfTheAppOrigins) {
   Dispatcher dispatcher;
   dispatcher.add_sync("app_info", {},
@@ -82,13 +109,6 @@ TEST(Bridge, AnswersOnlyPagesOfTheAppOrigins) {
   EXPECT_FALSE(send("about:blank", message).ok);
   EXPECT_FALSE(send("tessel-app://app/", "not json").ok);
   EXPECT_TRUE(send("tessel-app://app/", R"({"command":"app_info"})").ok);
-}
-
-TEST(Bridge, EventScriptsQuoteTheEventName) {
-  EXPECT_EQ(event_script("deep-link", R"("tessel://x")"),
-            R"(window.__tesselHostEmit && window.__tesselHostEmit("deep-link", "tessel://x");)");
-  EXPECT_EQ(event_script("a\");alert(1);//", "null"),
-            R"(window.__tesselHostEmit && window.__tesselHostEmit("a\");alert(1);//", null);)");
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ Result<DesktopConfig> parse_config(std::string_view document) {
   nlohmann::json parsed;
   try {
     parsed = nlohmann::json::parse(document);
-  } catch (const nlohmann::json::parse_error& error) {
+  } catch (const nlohmann::json::exception& error) {
+    // A syntax error, or a number beyond what the parser holds (out of range, not a parse error).
     return Failure{std::string("apps/desktop/desktop.config.json is invalid: ") + error.what()};
   }
   if (!parsed.is_object()) {

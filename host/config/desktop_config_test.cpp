@@ -78,9 +78,13 @@ TEST(ParseConfig, MissingKeysTakeThePublicOriginAndNoUpdates) {
 }
 
 TEST(ParseConfig, ADocumentThatIsNotJsonIsRefusedWithTheParserError) {
-  const auto config = parse_config("{\"apiUrl\": ");
-  ASSERT_FALSE(config.ok());
-  EXPECT_TRUE(config.error().starts_with("apps/desktop/desktop.config.json is invalid: "));
+  // A number the parser cannot hold is refused too, not thrown (found by fuzzing).
+  for (const char* document : {"{\"apiUrl\": ", "{\"n\": 5e5555555555}"}) {
+    const auto config = parse_config(document);
+    ASSERT_FALSE(config.ok()) << document;
+    EXPECT_TRUE(config.error().starts_with("apps/desktop/desktop.config.json is invalid: "))
+        << config.error();
+  }
 }
 
 TEST(ValidateOrigins, NamesWhichOriginStopsStartUp) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <stop_token>
 #include <string>
 #include <variant>
@@ -19,9 +20,10 @@ struct HttpError {
 class HttpClient {
  public:
   virtual ~HttpClient() = default;
-  // A stop request ends the transfer early with an error, so that quitting never waits for a
-  // download.
-  virtual std::variant<HttpResponse, HttpError> get(const std::string& url,
+  // A body longer than `max_bytes` ends the transfer with an error, however the server sends it.
+  // Redirects are followed, but never from https to anything else. A stop request ends the
+  // transfer early with an error, so that quitting never waits for a download.
+  virtual std::variant<HttpResponse, HttpError> get(const std::string& url, std::size_t max_bytes,
                                                     std::stop_token stop) = 0;
 };
 

@@ -50,7 +50,7 @@ struct WebViewHandlers {
   // `url` is the page the view ended on; `succeeded` is false when the load failed.
   std::function<void(const std::string& url, bool succeeded)> load_finished;
   std::function<CloseDecision()> close_requested;
-  // A message from the page's bridge script; `page_url` is the address of the page that sent it.
+  // A message from the page's bridge; `page_url` is the address of the frame that sent it.
   std::function<void(const std::string& page_url, const std::string& message, BridgeReply reply)>
       bridge_message;
   // A request of the asset scheme; `path` is the request path without its leading slash.
@@ -58,16 +58,23 @@ struct WebViewHandlers {
   std::function<void()> resized;
 };
 
+// Test builds only: remote control by WebKitWebDriver, the inspector, console output on stdout.
+struct WebViewSwitches {
+  bool automation = false;
+  bool developer_extras = false;
+  bool console_to_stdout = false;
+};
+
 struct WindowSpec {
   std::string label;
   std::string title;
   std::string asset_scheme;  // served by `WebViewHandlers::asset`
   std::string start_url;
-  std::string bridge_script;  // installed at document start in the top frame
-  std::string storage_dir;    // where the web view keeps local storage, IndexedDB and cookies
-  std::string icon_png;       // the application's icon, PNG bytes; empty for none
+  std::string storage_dir;  // where the web view keeps local storage, IndexedDB and cookies
+  std::string icon_png;     // the application's icon, PNG bytes; empty for none
   // The user's languages, most wanted first, as language tags: what the page reads as its own.
   std::vector<std::string> languages;
+  WebViewSwitches switches;
   int width = 0;  // logical pixels
   int height = 0;
   int min_width = 0;

@@ -10,10 +10,15 @@ namespace {
 TEST(OpenExternal, ChecksInOrderAndOpensTheNormalisedAddress) {
   platform::fake::FakePlatform platform;
   const std::vector<std::pair<const char*, std::string>> cases{
-      {"  https://example.org/a b  ", ""},  {"mailto:someone@example.org", ""},
-      {"HTTP://Example.org", ""},           {"ftp://example.org/file", "refused"},
-      {"file:///etc/passwd", "refused"},    {"javascript:alert(1)", "refused"},
-      {"a few plain words", "invalid_url"}, {"", "invalid_url"},
+      {"  https://example.org/a b  ", ""},
+      {"mailto:someone@example.org", ""},
+      {"HTTP://Example.org", ""},
+      {"https://b\u00fccher.example/", ""},
+      {"ftp://example.org/file", "refused"},
+      {"file:///etc/passwd", "refused"},
+      {"javascript:alert(1)", "refused"},
+      {"a few plain words", "invalid_url"},
+      {"", "invalid_url"},
   };
   for (const auto& [url, failure] : cases) {
     const auto result = open_external(url, platform.link_opener, platform.logger);
@@ -21,7 +26,7 @@ TEST(OpenExternal, ChecksInOrderAndOpensTheNormalisedAddress) {
   }
   EXPECT_EQ(platform.link_opener.opened(),
             (std::vector<std::string>{"https://example.org/a%20b", "mailto:someone@example.org",
-                                      "http://example.org/"}));
+                                      "http://example.org/", "https://xn--bcher-kva.example/"}));
 }
 
 TEST(OpenExternal, TheSystemsFailureIsLoggedNotReported) {

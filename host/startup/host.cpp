@@ -127,11 +127,6 @@ void Host::setup() {
   const std::string identifier(identity_.identifier);
   state_.app_info.e2e = identifier.ends_with(".e2e");
   state_.vault_service = identifier;
-  if (!state_.app_info.e2e) {
-    if (auto error = platform_.schemes().register_scheme("tessel", identifier)) {
-      platform_.log().warn(platform::target::lib, "tessel:// could not be registered: " + *error);
-    }
-  }
   deep_link::take_launch_links(launch_links_, state_.deep_links);
 
   const auto start_page = config::start_page_url();
@@ -141,7 +136,17 @@ void Host::setup() {
 
   texts_.emplace(text::choose_language(platform_.system().preferred_languages()));
   create_main_window();
+}
 
+// What the first paint does not need waits until the first page load has ended, so that the
+// window shows its page as soon as a bare web view would.
+void Host::finish_setup() {
+  if (!state_.app_info.e2e) {
+    if (auto error =
+            platform_.schemes().register_scheme("tessel", std::string(identity_.identifier))) {
+      platform_.log().warn(platform::target::lib, "tessel:// could not be registered: " + *error);
+    }
+  }
   tray_installed_ = shell::install_tray(
       platform_.tray(), app_icon(), *texts_,
       {[this] { bring_forward(); }, [this] { updater_->request_check(); }, [this] { quit(); }},
@@ -159,10 +164,11 @@ void Host::create_main_window() {
       .title = texts_->text("app.name"),
       .asset_scheme = std::string(config::kAssetScheme),
       .start_url = config::start_page_url(),
-      .bridge_script = std::string(commands::kBridgeScript),
       .storage_dir = platform_.system().data_dir(std::string(identity_.identifier)) + "/webview",
       .icon_png = app_icon(),
       .languages = platform_.system().preferred_languages(),
+      .switches = identity_.test_switches != nullptr ? identity_.test_switches(platform_.system())
+                                                     : platform::WebViewSwitches{},
       .width = kWindowWidth,
       .height = kWindowHeight,
       .min_width = kMinimumWidth,
@@ -196,6 +202,10 @@ platform::WebViewHandlers Host::window_handlers() {
   };
   handlers.load_started = [this] { state_.deep_links.page_load_started(); };
   handlers.load_finished = [this](const std::string& url, bool succeeded) {
+    if (!set_up_) {
+      set_up_ = true;
+      finish_setup();
+    }
     if (!smoke_ || smoke_finished_) return;
     smoke_finished_ = true;
     platform_.application().exit(smoke_exit_status(state_.app_origins, url, succeeded));

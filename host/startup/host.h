@@ -56,6 +56,7 @@ class Host {
   void create_updater(const config::DesktopConfig& configuration);
   void register_commands();
   void setup();
+  void finish_setup();
   void create_main_window();
   platform::WebViewHandlers window_handlers();
   void quit();
@@ -77,6 +78,7 @@ class Host {
   bool smoke_ = false;
   bool smoke_finished_ = false;
   bool tray_installed_ = false;
+  bool set_up_ = false;  // finish_setup() has run
 };
 
 }  // namespace tessel::startup

@@ -37,6 +37,25 @@ TEST(StartUp, RegistersServicesInOrderThenRunsTheSetUpStep) {
   EXPECT_EQ(fixture.platform.global_shortcut.bound->key, "space");
 }
 
+// The tray, the shortcut, the scheme and the update checks wait until the page has loaded, so that
+// the window shows its page as soon as a bare web view would.
+TEST(StartUp, WhatTheFirstPaintDoesNotNeedWaitsForTheFirstPageLoad) {
+  HostFixture fixture(testing::kLocalConfig, "app.tessel.desktop");
+  fixture.platform.window_shell.pages_load = false;
+  fixture.run();
+  EXPECT_TRUE(fixture.window().visible);
+  EXPECT_FALSE(fixture.platform.tray_icon.installed);
+  EXPECT_FALSE(fixture.platform.global_shortcut.bound);
+  EXPECT_TRUE(fixture.platform.scheme_registry.registered.empty());
+  // A failed load counts too: the tray is what is left to reach the app by.
+  fixture.window().handlers.load_finished("tessel-app://app/", false);
+  EXPECT_TRUE(fixture.platform.tray_icon.installed);
+  EXPECT_TRUE(fixture.platform.global_shortcut.bound);
+  EXPECT_EQ(fixture.platform.scheme_registry.registered, std::vector<std::string>{"tessel"});
+  fixture.window().handlers.load_finished("tessel-app://app/", true);
+  EXPECT_EQ(fixture.platform.scheme_registry.registered.size(), 1u);  // once
+}
+
 TEST(StartUp, AnInvalidOriginStopsStartUpBeforeAnyService) {
   HostFixture fixture(R"({"apiUrl": "http://remote.example", "webUrl": "https://tessel.app"})");
   ::testing::internal::CaptureStderr();

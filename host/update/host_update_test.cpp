@@ -42,6 +42,11 @@ class HostUpdateTest : public ::testing::Test {
                                             startup::HostOptions{.update_clock = &clock_});
     return *host_;
   }
+  // Runs `task` on the main thread once the first page load (queued by set-up) has finished,
+  // which is when the tray and the periodic checker start.
+  void after_first_load(std::function<void()> task) {
+    platform_.main.post([this, task = std::move(task)] { platform_.main.post(task); });
+  }
   startup::Host& configured_host() {
     return make_host("https://downloads.example/desktop/latest.json", keys_->public_key_config());
   }
@@ -57,7 +62,7 @@ class HostUpdateTest : public ::testing::Test {
 
 TEST_F(HostUpdateTest, WithoutAKeyNothingChecksAndTheTrayItemSaysSo) {
   auto& host = make_host("https://downloads.example/desktop/latest.json", "  \n");
-  platform_.main.post([this] { platform_.tray_icon.choose("check-updates"); });
+  after_first_load([this] { platform_.tray_icon.choose("check-updates"); });
   EXPECT_EQ(host.run({}), 0);
 
   const auto shown = platform_.dialog_service.shown();
@@ -75,7 +80,7 @@ TEST_F(HostUpdateTest, WithoutAKeyNothingChecksAndTheTrayItemSaysSo) {
 
 TEST_F(HostUpdateTest, SetUpStartsThePeriodicChecker) {
   auto& host = configured_host();
-  platform_.main.post([&] { EXPECT_TRUE(host.updater()->periodic_checks_running()); });
+  after_first_load([&] { EXPECT_TRUE(host.updater()->periodic_checks_running()); });
   host.run({});
   // The checker's first wait began before quitting stopped it.
   EXPECT_EQ(clock_.waits(), std::vector<std::chrono::seconds>{5s});

@@ -145,4 +145,23 @@ Status verify(const MinisignPublicKey& key, const MinisignSignature& signature,
   return done();
 }
 
+bool names_version(std::string_view trusted_comment, std::string_view version) {
+  if (version.empty()) return false;
+  const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto is_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  for (auto at = trusted_comment.find(version); at != std::string_view::npos;
+       at = trusted_comment.find(version, at + 1)) {
+    const auto before = at == 0 ? ' ' : trusted_comment[at - 1];
+    const auto rest = trusted_comment.substr(at + version.size());
+    const auto after = rest.empty() ? ' ' : rest[0];
+    const bool longer_before = is_digit(before) || before == '.';
+    // A pre-release, build, further number or letter would make it another version; a file
+    // extension after a dot does not.
+    const bool longer_after = is_digit(after) || is_letter(after) || after == '-' || after == '+' ||
+                              (after == '.' && rest.size() > 1 && is_digit(rest[1]));
+    if (!longer_before && !longer_after) return true;
+  }
+  return false;
+}
+
 }  // namespace tessel::update

@@ -34,4 +34,9 @@ Result<MinisignSignature> parse_signature(std::string_view text);
 Status verify(const MinisignPublicKey& key, const MinisignSignature& signature,
               std::string_view file);
 
+// Whether the trusted comment names `version`: the version stands in it on its own, not as part
+// of a longer version ("3.7.0" is named by "tessel 3.7.0" and "file:tessel-3.7.0.bin", not by
+// "13.7.0", "3.7.01", "3.7.0.1" or "3.7.0-beta").
+bool names_version(std::string_view trusted_comment, std::string_view version);
+
 }  // namespace tessel::update

@@ -61,7 +61,7 @@ std::string flip_in_line(const std::string& text, int line, std::size_t at) {
 TEST_F(MinisignTest, BothFormatsOfTheToolVerifyInEitherEncoding) {
   const std::string file = "#!/bin/sh\necho new version\n" + std::string(100'000, '\x7f');
   for (const bool legacy : {false, true}) {
-    const auto signature = keys_->sign(file, legacy);
+    const auto signature = keys_->sign(file, "tessel test release", legacy);
     ASSERT_EQ(parse_signature(signature)->prehashed, !legacy);
     // The key as configuration carries it and as its file; the signature as its file and base64.
     for (const auto& key : {keys_->public_key_config(), keys_->public_key_text()}) {
@@ -75,7 +75,7 @@ TEST_F(MinisignTest, BothFormatsOfTheToolVerifyInEitherEncoding) {
 TEST_F(MinisignTest, AnyChangedByteFails) {
   const std::string file = "the release";
   for (const bool legacy : {false, true}) {
-    const auto signature = keys_->sign(file, legacy);
+    const auto signature = keys_->sign(file, "tessel test release", legacy);
     const auto key = keys_->public_key_text();
     std::string changed_file = file;
     changed_file[3] ^= 0x20;
@@ -129,6 +129,36 @@ TEST(MinisignParse, MalformedTextIsRefusedWithAReason) {
     const auto signature = parse_signature(text);
     ASSERT_FALSE(signature) << text;
     EXPECT_EQ(signature.error(), error) << text;
+  }
+}
+
+}  // namespace
+}  // namespace tessel::update
+
+namespace tessel::update {
+namespace {
+
+TEST(MinisignVersion, TheTrustedCommentMustNameTheVersionOnItsOwn) {
+  const struct {
+    std::string_view comment;
+    bool names;
+  } cases[] = {
+      {"tessel 3.7.0", true},
+      {"timestamp:1746093600\tfile:tessel-3.7.0.bin\thashed", true},
+      {"v3.7.0", true},
+      {"3.7.0", true},
+      {"tessel 3.6.9", false},
+      {"tessel 13.7.0", false},
+      {"tessel 3.7.01", false},
+      {"tessel 3.7.0.1", false},
+      {"tessel 3.7.0-beta", false},
+      {"tessel 3.7.0+build", false},
+      {"tessel 3.7.0rc", false},
+      {"tessel 3.7.0-beta, then 3.7.0", true},
+      {"", false},
+  };
+  for (const auto& [comment, names] : cases) {
+    EXPECT_EQ(names_version(comment, "3.7.0"), names) << comment;
   }
 }
 

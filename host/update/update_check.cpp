@@ -10,8 +10,8 @@ namespace {
 
 // The body of a successful GET, or a failure naming `what` was fetched.
 Result<std::string> fetch(platform::HttpClient& http, const std::string& url, std::string_view what,
-                          std::stop_token stop) {
-  auto answer = http.get(url, std::move(stop));
+                          std::size_t max_bytes, std::stop_token stop) {
+  auto answer = http.get(url, max_bytes, std::move(stop));
   if (const auto* error = std::get_if<platform::HttpError>(&answer)) {
     return Failure{"cannot fetch the " + std::string(what) + ": " + error->message};
   }
@@ -48,7 +48,8 @@ Result<std::optional<DownloadedUpdate>> check_for_update(const UpdateSource& sou
   const auto running = parse_version(running_version);
   if (!running) return Failure{running.error()};
 
-  const auto document = fetch(http, manifest_url->href(), "update manifest", stop);
+  const auto document =
+      fetch(http, manifest_url->href(), "update manifest", source.max_manifest_bytes, stop);
   if (!document) return Failure{document.error()};
   const auto manifest = parse_manifest(*document, target);
   if (!manifest) return Failure{manifest.error()};
@@ -61,12 +62,19 @@ Result<std::optional<DownloadedUpdate>> check_for_update(const UpdateSource& sou
   if (download_url->scheme != "https") {
     log.warn(platform::target::update, "the update is downloaded without https: " + manifest->url);
   }
-  auto bytes = fetch(http, download_url->href(), "update download", stop);
-  if (!bytes) return Failure{bytes.error()};
   const auto signature = parse_signature(manifest->signature);
   if (!signature) return Failure{"the update's signature is unusable: " + signature.error()};
+  auto bytes =
+      fetch(http, download_url->href(), "update download", source.max_download_bytes, stop);
+  if (!bytes) return Failure{bytes.error()};
   if (auto verified = verify(*key, *signature, *bytes); !verified) {
     return Failure{"the update's signature is not valid: " + verified.error()};
+  }
+  // The signed comment binds the file to its version: a release signed for one version cannot
+  // be offered again as another (an old build with a known flaw as a "newer" one, say).
+  if (!names_version(signature->trusted_comment, manifest->version)) {
+    return Failure{"the update's signature is for another version: its trusted comment \"" +
+                   signature->trusted_comment + "\" does not name " + manifest->version};
   }
   return std::optional<DownloadedUpdate>{
       DownloadedUpdate{manifest->version, std::move(bytes).value()}};

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -104,11 +105,13 @@ class MinisignKeys {
   std::string public_key_config() const { return base64(public_key_text()); }
 
   // The signature file's text for `bytes`: prehashed as minisign does by default, or legacy.
-  std::string sign(const std::string& bytes, bool legacy = false) {
+  // `comment` is the trusted comment, which must name the version the file is offered as.
+  std::string sign(const std::string& bytes, const std::string& comment = "tessel 3.7.0",
+                   bool legacy = false) {
     const auto file = folder_ / ("signed-" + std::to_string(++signed_));
     write_file(file, bytes);
     std::vector<std::string> args{"minisign", "-S",          "-s", secret_path(),
-                                  "-m",       file.string(), "-t", "tessel test release"};
+                                  "-m",       file.string(), "-t", comment};
     if (legacy) args.push_back("-l");
     if (run_program(args) != 0) throw std::runtime_error("minisign could not sign");
     return read_file(file.string() + ".minisig");
@@ -122,12 +125,36 @@ class MinisignKeys {
   int signed_ = 0;
 };
 
-// The update server on loopback: every path answers what was last set for it, else 404.
+// A self-signed certificate for 127.0.0.1, made by Debian's openssl, for an https server that a
+// client told to trust it (and nothing else) can reach.
+class LoopbackCertificate {
+ public:
+  explicit LoopbackCertificate(std::filesystem::path folder) : folder_(std::move(folder)) {
+    std::filesystem::create_directories(folder_);
+    if (run_program({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
+                     key_path(), "-out", certificate_path(), "-days", "2", "-subj", "/CN=127.0.0.1",
+                     "-addext", "subjectAltName=IP:127.0.0.1"}) != 0) {
+      throw std::runtime_error("openssl could not make a certificate");
+    }
+  }
+  std::string certificate_path() const { return (folder_ / "certificate.pem").string(); }
+  std::string key_path() const { return (folder_ / "key.pem").string(); }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+// The update server on loopback, over http or, given a certificate, https: every path answers
+// what was last set for it, else 404.
 class LoopbackServer {
  public:
-  LoopbackServer() {
-    server_.set_keep_alive_timeout(1);
-    server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+  explicit LoopbackServer(const LoopbackCertificate* tls = nullptr)
+      : server_(tls == nullptr ? std::make_unique<httplib::Server>()
+                               : std::make_unique<httplib::SSLServer>(
+                                     tls->certificate_path().c_str(), tls->key_path().c_str())),
+        scheme_(tls == nullptr ? "http" : "https") {
+    server_->set_keep_alive_timeout(1);
+    server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
       std::lock_guard lock(mutex_);
       requests_.push_back(request.path);
       const auto found = routes_.find(request.path);
@@ -135,26 +162,50 @@ class LoopbackServer {
         response.status = 404;
         return;
       }
-      response.status = found->second.status;
-      response.set_content(found->second.body, "application/octet-stream");
+      const auto& route = found->second;
+      if (!route.redirect.empty()) {
+        response.set_redirect(route.redirect);
+      } else if (route.unannounced) {
+        // Sent in chunks, with no length announced beforehand.
+        response.set_chunked_content_provider(
+            "application/octet-stream", [body = route.body](std::size_t, httplib::DataSink& sink) {
+              for (std::size_t at = 0; at < body.size(); at += 4096) {
+                if (!sink.write(body.data() + at, std::min<std::size_t>(4096, body.size() - at)))
+                  return false;
+              }
+              sink.done();
+              return true;
+            });
+      } else {
+        response.status = route.status;
+        response.set_content(route.body, "application/octet-stream");
+      }
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
+    port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ < 0) throw std::runtime_error("cannot listen on loopback");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() does nothing to a loop that has not started yet, so let it start first.
-    while (!server_.is_running()) std::this_thread::yield();
+    while (!server_->is_running()) std::this_thread::yield();
   }
   ~LoopbackServer() {
-    server_.stop();
+    server_->stop();
     thread_.join();
   }
 
   std::string url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
   }
   void serve(const std::string& path, std::string body, int status = 200) {
     std::lock_guard lock(mutex_);
     routes_[path] = {status, std::move(body)};
+  }
+  void serve_unannounced(const std::string& path, std::string body) {
+    std::lock_guard lock(mutex_);
+    routes_[path] = {200, std::move(body), {}, true};
+  }
+  void redirect(const std::string& path, std::string target) {
+    std::lock_guard lock(mutex_);
+    routes_[path] = {302, {}, std::move(target)};
   }
   std::vector<std::string> requests() {
     std::lock_guard lock(mutex_);
@@ -165,8 +216,11 @@ class LoopbackServer {
   struct Route {
     int status = 200;
     std::string body;
+    std::string redirect;
+    bool unannounced = false;
   };
-  httplib::Server server_;
+  std::unique_ptr<httplib::Server> server_;
+  std::string scheme_;
   int port_ = -1;
   std::thread thread_;
   std::mutex mutex_;

@@ -24,8 +24,10 @@ class UpdaterTest : public ::testing::Test {
     folder_ = std::make_unique<testing::TempDir>();
     keys_ = std::make_unique<testing::MinisignKeys>(folder_->path() / "keys");
     other_keys_ = std::make_unique<testing::MinisignKeys>(folder_->path() / "other");
+    certificate_ = std::make_unique<testing::LoopbackCertificate>(folder_->path() / "tls");
   }
   static void TearDownTestSuite() {
+    certificate_.reset();
     other_keys_.reset();
     keys_.reset();
     folder_.reset();
@@ -77,7 +79,7 @@ class UpdaterTest : public ::testing::Test {
     server_.serve("/desktop/latest.json", manifest.dump());
   }
   void publish(const std::string& version, const std::string& bytes) {
-    publish(version, bytes, testing::base64(keys_->sign(bytes)));
+    publish(version, bytes, testing::base64(keys_->sign(bytes, "tessel " + version)));
   }
 
   // Runs what the check posted to the main thread: events and dialogs.
@@ -111,11 +113,14 @@ class UpdaterTest : public ::testing::Test {
   static inline std::unique_ptr<testing::TempDir> folder_;
   static inline std::unique_ptr<testing::MinisignKeys> keys_;
   static inline std::unique_ptr<testing::MinisignKeys> other_keys_;
+  static inline std::unique_ptr<testing::LoopbackCertificate> certificate_;
 
   std::unique_ptr<platform::fake::FakePlatform> platform_ =
       std::make_unique<platform::fake::FakePlatform>();
-  platform::posix::CurlHttpClient http_;
+  // Trusts the loopback certificate alone.
+  platform::posix::CurlHttpClient http_{certificate_->certificate_path()};
   testing::LoopbackServer server_;
+  testing::LoopbackServer secure_server_{certificate_.get()};
   testing::ManualClock clock_;
   text::NativeTexts texts_{text::Language::english};
   PendingUpdate pending_;
@@ -277,6 +282,82 @@ TEST_F(UpdaterTest, ServerAndAddressFailuresAreCheckFailures) {
   }
 }
 
+// What a hostile or broken update server may try, each served for real: nothing becomes pending.
+TEST_F(UpdaterTest, HostileServersAreRefused) {
+  const std::string bytes(4000, 'x');
+  const auto manifest = [&](const std::string& url, const std::string& signature) {
+    return nlohmann::json{{"version", "3.7.0"}, {"url", url}, {"signature", signature}}.dump();
+  };
+  const auto signature = testing::base64(keys_->sign(bytes, "tessel 3.7.0"));
+  const struct {
+    std::string name;
+    std::function<void(UpdateSource&)> arrange;
+    std::string error;
+  } cases[] = {
+      {"the manifest redirected from https to http",
+       [&](UpdateSource& source) {
+         server_.serve("/plain.json", manifest(server_.url("/files/x"), signature));
+         secure_server_.redirect("/latest.json", server_.url("/plain.json"));
+         source.manifest_url = secure_server_.url("/latest.json");
+       },
+       "cannot fetch the update manifest: refused a redirect from https to another scheme"},
+      {"the download redirected from https to http",
+       [&](UpdateSource& source) {
+         server_.serve("/files/x", bytes);
+         secure_server_.redirect("/files/x", server_.url("/files/x"));
+         secure_server_.serve("/latest.json", manifest(secure_server_.url("/files/x"), signature));
+         source.manifest_url = secure_server_.url("/latest.json");
+       },
+       "cannot fetch the update download: refused a redirect from https to another scheme"},
+      {"a download longer than the limit, announced",
+       [&](UpdateSource& source) {
+         secure_server_.serve("/files/x", bytes);
+         secure_server_.serve("/latest.json", manifest(secure_server_.url("/files/x"), signature));
+         source.manifest_url = secure_server_.url("/latest.json");
+         source.max_download_bytes = 1000;
+       },
+       "cannot fetch the update download: the answer is longer than 1000 bytes"},
+      {"a download longer than the limit, unannounced",
+       [&](UpdateSource& source) {
+         server_.serve_unannounced("/files/x", bytes);
+         server_.serve("/latest.json", manifest(server_.url("/files/x"), signature));
+         source.manifest_url = server_.url("/latest.json");
+         source.max_download_bytes = 1000;
+       },
+       "cannot fetch the update download: the answer is longer than 1000 bytes"},
+      {"a manifest longer than the limit",
+       [&](UpdateSource& source) {
+         server_.serve_unannounced(
+             "/latest.json",
+             nlohmann::json{{"version", "3.7.0"}, {"notes", std::string(2 << 20, 'n')}}.dump());
+         source.manifest_url = server_.url("/latest.json");
+       },
+       "cannot fetch the update manifest: the answer is longer than 1048576 bytes"},
+      {"a signed release offered as another version",
+       [&](UpdateSource& source) {
+         server_.serve("/files/x", bytes);
+         server_.serve("/latest.json",
+                       manifest(server_.url("/files/x"),
+                                testing::base64(keys_->sign(bytes, "tessel 3.6.9"))));
+         source.manifest_url = server_.url("/latest.json");
+       },
+       "the update's signature is for another version: its trusted comment \"tessel 3.6.9\" "
+       "does not name 3.7.0"},
+  };
+  for (const auto& [name, arrange, error] : cases) {
+    auto update_source = source();
+    arrange(update_source);
+    auto& updater = make_updater(update_source);
+    check(CheckKind::user_requested);
+    EXPECT_FALSE(updater.pending_version()) << name;
+    EXPECT_TRUE(announced_.empty()) << name;
+    const auto texts = dialog_texts();
+    ASSERT_EQ(texts.size(), 1u) << name;
+    EXPECT_NE(texts[0].find(error), std::string::npos) << name << ": " << texts[0];
+    start_over();
+  }
+}
+
 TEST_F(UpdaterTest, ACheckWhilePendingReplacesTheDownload) {
   publish("3.7.0", "first");
   auto& updater = configured();
@@ -297,10 +378,11 @@ TEST_F(UpdaterTest, ManifestFormsAndAddressPlaceholders) {
   // placeholders.
   const auto manifest_path = "/3.6.0/linux/x86_64/executable/latest.json";
   server_.serve("/files/top", "top-level");
-  server_.serve(manifest_path, nlohmann::json{{"version", "4.0.0-beta.1"},
-                                              {"url", server_.url("/files/top")},
-                                              {"signature", keys_->sign("top-level", true)}}
-                                   .dump());
+  server_.serve(manifest_path,
+                nlohmann::json{{"version", "4.0.0-beta.1"},
+                               {"url", server_.url("/files/top")},
+                               {"signature", keys_->sign("top-level", "tessel 4.0.0-beta.1", true)}}
+                    .dump());
   auto& updater =
       make_updater(source("/{{current_version}}/{{target}}/{{arch}}/{{bundle_type}}/latest.json"));
   check(CheckKind::automatic);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "url/code_points.h"
+#include "url/idna.h"
 #include "url/ipv4.h"
 #include "url/ipv6.h"
 #include "url/parse_error.h"
@@ -26,21 +27,34 @@ bool starts_with_punycode_prefix(std::string_view label) {
          label[2] == '-' && label[3] == '-';
 }
 
-// Domain to ASCII for the inputs that need no IDNA mapping: for pure ASCII without punycode
-// labels, UTS #46 processing (non-strict) amounts to lower-casing.
-std::variant<std::string, ParseError> domain_to_ascii(std::string_view domain) {
+// Pure ASCII without punycode labels needs no IDNA: UTS #46 processing (not strict) amounts to
+// lower-casing it.
+bool needs_idna(std::string_view domain) {
   if (std::any_of(domain.begin(), domain.end(), [](unsigned char c) { return c > 0x7F; })) {
-    return make_error(ParseErrorCode::idna_unsupported);
+    return true;
   }
   for (std::size_t start = 0; start <= domain.size();) {
     const auto dot = std::min(domain.find('.', start), domain.size());
-    if (starts_with_punycode_prefix(domain.substr(start, dot - start))) {
-      return make_error(ParseErrorCode::idna_unsupported);
-    }
+    if (starts_with_punycode_prefix(domain.substr(start, dot - start))) return true;
     start = dot + 1;
   }
-  std::string ascii(domain);
-  std::transform(ascii.begin(), ascii.end(), ascii.begin(), ascii_lower);
+  return false;
+}
+
+std::variant<std::string, ParseError> ascii_domain(std::string_view domain) {
+  std::string ascii;
+  if (needs_idna(domain)) {
+    auto mapped = domain_to_ascii(domain);
+    if (const auto* failure = std::get_if<IdnaFailure>(&mapped)) {
+      auto error = make_error(ParseErrorCode::invalid_idna);
+      error.message += ": " + failure->reason;
+      return error;
+    }
+    ascii = std::get<std::string>(std::move(mapped));
+  } else {
+    ascii = domain;
+    std::transform(ascii.begin(), ascii.end(), ascii.begin(), ascii_lower);
+  }
   if (ascii.empty() || std::any_of(ascii.begin(), ascii.end(), is_forbidden_domain_code_point)) {
     return make_error(ParseErrorCode::invalid_domain);
   }
@@ -66,7 +80,7 @@ std::variant<std::string, ParseError> parse_host(std::string_view input, bool op
     return "[" + serialize_ipv6(*address) + "]";
   }
   if (opaque) return parse_opaque_host(input);
-  auto ascii = domain_to_ascii(percent_decode(input));
+  auto ascii = ascii_domain(percent_decode(input));
   if (const auto* domain = std::get_if<std::string>(&ascii); domain && ends_in_a_number(*domain)) {
     const auto address = parse_ipv4(*domain);
     if (!address) return make_error(ParseErrorCode::invalid_ipv4);

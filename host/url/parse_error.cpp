@@ -18,8 +18,8 @@ ParseError make_error(ParseErrorCode code) {
       return {"invalid IPv4 address", code};
     case ParseErrorCode::invalid_ipv6:
       return {"invalid IPv6 address", code};
-    case ParseErrorCode::idna_unsupported:
-      return {"international domain names are not supported", code};
+    case ParseErrorCode::invalid_idna:
+      return {"invalid international domain name", code};
   }
   return {"invalid URL", code};
 }

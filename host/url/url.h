@@ -39,14 +39,14 @@ struct Url {
 
 // Why a text is not a URL.
 enum class ParseErrorCode {
-  missing_scheme,    // a relative reference with no base, or a base that cannot take one
-  missing_host,      // a special scheme's empty host, or credentials with no host after them
-  invalid_port,      // a port that is not a number or is above 65535
-  invalid_domain,    // a domain with a forbidden code point
-  invalid_host,      // a non-special scheme's host with a forbidden code point
-  invalid_ipv4,      // a host that ends in a number but is no IPv4 address
-  invalid_ipv6,      // a bracketed host that is no IPv6 address
-  idna_unsupported,  // a domain that only IDNA could map: non-ASCII, or a label starting "xn--"
+  missing_scheme,  // a relative reference with no base, or a base that cannot take one
+  missing_host,    // a special scheme's empty host, or credentials with no host after them
+  invalid_port,    // a port that is not a number or is above 65535
+  invalid_domain,  // a domain with a forbidden code point
+  invalid_host,    // a non-special scheme's host with a forbidden code point
+  invalid_ipv4,    // a host that ends in a number but is no IPv4 address
+  invalid_ipv6,    // a bracketed host that is no IPv6 address
+  invalid_idna,    // a domain that IDNA refuses (UTS #46), with the reason in the message
 };
 
 struct ParseError {
@@ -55,8 +55,8 @@ struct ParseError {
 };
 
 // Parses `input` against an optional base URL. Input is UTF-8; byte sequences that are not
-// UTF-8 count as U+FFFD, as a browser reads them. Hosts that need IDNA (non-ASCII domains or
-// punycode labels) are refused with ParseErrorCode::idna_unsupported.
+// UTF-8 count as U+FFFD, as a browser reads them. Domains that are not plain ASCII, or that hold
+// a punycode label, go through IDNA (url/idna.h) and come out in their ASCII form.
 std::variant<Url, ParseError> parse(std::string_view input, const Url* base = nullptr);
 
 // The default port of a special scheme, none for others (file has none either).

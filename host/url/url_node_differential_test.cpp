@@ -1,7 +1,7 @@
 // Compares the parser with Node's URL over the generated corpus in testdata/node_corpus.json
-// (made by testdata/generate_node_corpus.mjs). Inputs whose host needs IDNA are skipped, and the
-// places where Node's URL engine departs from the URL standard are recognised narrowly; both are
-// counted and pinned, like the web-platform cases.
+// (made by testdata/generate_node_corpus.mjs), international domain names included. The places
+// where Node's URL engine departs from the URL standard are recognised narrowly, counted and
+// pinned.
 
 #include <gtest/gtest.h>
 
@@ -67,20 +67,12 @@ TEST(UrlNodeDifferential, MatchesNodeOnGeneratedCorpus) {
   const auto corpus = nlohmann::json::parse(testing::read_testdata("node_corpus.json"));
   int agreed = 0;
   int disagreed = 0;
-  int skipped_for_idna = 0;
   std::map<std::string, int> node_departures;
   for (const auto& entry : corpus["cases"]) {
     const auto input = entry["input"].get<std::string>();
     const bool node_failed = entry.value("failure", false);
     const auto result = testing::parse_against(input, entry["base"]);
     const auto* error = std::get_if<ParseError>(&result);
-    // Only an input the generator flagged may be refused for IDNA; elsewhere the refusal would be
-    // a fault like any other disagreement.
-    if (error && error->code == ParseErrorCode::idna_unsupported &&
-        entry.value("mayNeedIdna", false)) {
-      ++skipped_for_idna;
-      continue;
-    }
     if (node_accepts_fragment_against_opaque_base(entry, error)) {
       ++node_departures["accepts a '#' reference against an opaque-path base"];
       continue;
@@ -108,17 +100,14 @@ TEST(UrlNodeDifferential, MatchesNodeOnGeneratedCorpus) {
   }
 
   std::cout << "Node URL corpus (" << corpus["node"].get<std::string>() << "): " << agreed
-            << " agree, " << disagreed << " disagree, " << skipped_for_idna
-            << " skipped as the host needs IDNA\n";
+            << " agree, " << disagreed << " disagree\n";
   int departures = 0;
   for (const auto& [kind, count] : node_departures) {
     std::cout << "  where Node departs from the standard (" << kind << "): " << count << "\n";
     departures += count;
   }
   EXPECT_EQ(disagreed, 0);
-  EXPECT_EQ(agreed + disagreed + skipped_for_idna + departures,
-            static_cast<int>(corpus["cases"].size()));
-  EXPECT_EQ(skipped_for_idna, 75);
+  EXPECT_EQ(agreed + disagreed + departures, static_cast<int>(corpus["cases"].size()));
   const std::map<std::string, int> expected_departures{
       {"accepts a '#' reference against an opaque-path base", 76},
       {"drops a non-special path emptied by '..'", 11},

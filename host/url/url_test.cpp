@@ -25,9 +25,9 @@ TEST(UrlParse, RefusalsCarryTheirCode) {
       {"https://1.2.3.256/", ParseErrorCode::invalid_ipv4},
       {"https://[::1/", ParseErrorCode::invalid_ipv6},
       {"https://[1::2::3]/", ParseErrorCode::invalid_ipv6},
-      {"https://bücher.example/", ParseErrorCode::idna_unsupported},
-      {"https://b%C3%BCcher.example/", ParseErrorCode::idna_unsupported},
-      {"https://xn--bcher-kva.example/", ParseErrorCode::idna_unsupported},
+      {"https://b\u00fccher\u200d.example/",
+       ParseErrorCode::invalid_idna},                            // a joiner out of place
+      {"https://xn--a.example/", ParseErrorCode::invalid_idna},  // not Punycode
   };
   for (const auto& [input, code] : cases) {
     const auto result = parse(input);
@@ -35,6 +35,30 @@ TEST(UrlParse, RefusalsCarryTheirCode) {
     ASSERT_NE(error, nullptr) << input << " parsed";
     EXPECT_EQ(error->code, code) << input << ": " << error->message;
     EXPECT_FALSE(error->message.empty()) << input;
+  }
+}
+
+TEST(UrlParse, InternationalDomainsComeOutInTheirAsciiForm) {
+  const struct {
+    std::string input;
+    std::string href;
+  } cases[] = {
+      {"https://b\u00fccher.example/", "https://xn--bcher-kva.example/"},
+      {"https://B\u00dcCHER.Example/", "https://xn--bcher-kva.example/"},
+      {"https://b%C3%BCcher.example/", "https://xn--bcher-kva.example/"},
+      {"https://xn--bcher-kva.example/", "https://xn--bcher-kva.example/"},
+      {"https://\ud55c\uad6d.\ud55c\uad6d/", "https://xn--3e0b707e.xn--3e0b707e/"},
+      {"mailto:a@b\u00fccher.example", "mailto:a@b%C3%BCcher.example"},  // no host to map
+      {"https://\u2603.example/", "https://xn--n3h.example/"},  // a symbol IDNA2008 disallows
+      // ASCII beyond letters, digits and hyphens beside other text, and back (found by fuzzing).
+      {"ws://E5,\u0503Q/", "ws://xn--e5,q-dze/"},
+      {"ws://xn--e5,q-dze/", "ws://xn--e5,q-dze/"},
+  };
+  for (const auto& [input, href] : cases) {
+    const auto result = parse(input);
+    ASSERT_TRUE(std::holds_alternative<Url>(result))
+        << input << ": " << std::get<ParseError>(result).message;
+    EXPECT_EQ(std::get<Url>(result).href(), href);
   }
 }
 

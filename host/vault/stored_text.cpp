@@ -75,4 +75,13 @@ bool is_blank(std::string_view text) {
   return true;
 }
 
+bool is_well_formed_utf8(std::string_view text) {
+  for (std::size_t position = 0; position < text.size();) {
+    const auto start = position;
+    // Only an ill-formed sequence decodes as the replacement character in a single byte.
+    if (next_code_point(text, position) == kReplacement && position == start + 1) return false;
+  }
+  return true;
+}
+
 }  // namespace tessel::vault

@@ -13,4 +13,7 @@ std::size_t utf16_length(std::string_view text);
 // Whether UTF-8 `text` holds nothing but Unicode white space (the White_Space property).
 bool is_blank(std::string_view text);
 
+// Whether `text` is well-formed UTF-8 throughout.
+bool is_well_formed_utf8(std::string_view text);
+
 }  // namespace tessel::vault

@@ -11,6 +11,8 @@ constexpr std::size_t kMaxUserIdLength = 64;
 constexpr std::string_view kAccountPrefix = "account:";
 constexpr std::string_view kDamagedIndexWarning =
     "vault: the accounts index could not be read; starting it over";
+constexpr std::string_view kNotTextWarning =
+    "vault: a stored entry holds bytes that are not text; it reads as empty";
 
 Failure store_failure(const platform::StoreError& error) {
   return Failure{"vault: " + error.message};
@@ -33,51 +35,73 @@ Result<std::string> account_entry_name(std::string_view user_id) {
   return std::string(kAccountPrefix) + std::string(user_id);
 }
 
-Result<std::optional<std::string>> Vault::read_entry(std::string_view entry) const {
-  auto read = store_.read(service_, std::string(entry));
-  if (const auto* error = std::get_if<platform::StoreError>(&read)) return store_failure(*error);
-  return std::get<std::optional<std::string>>(std::move(read));
+void Vault::read_raw(std::string_view entry, Then<std::optional<std::string>> then) const {
+  store_.read(service_, std::string(entry), [then = std::move(then)](platform::StoreRead read) {
+    if (const auto* error = std::get_if<platform::StoreError>(&read)) {
+      then(store_failure(*error));
+      return;
+    }
+    then(std::get<std::optional<std::string>>(std::move(read)));
+  });
 }
 
-Status Vault::write_entry(std::string_view entry, const std::string& text) const {
-  if (is_blank(text)) return Failure{"empty"};
-  return store(entry, text);
+void Vault::read_entry(std::string_view entry, Then<std::optional<std::string>> then) const {
+  // Any program of the user can write the item; bytes that are not text are no token of ours.
+  read_raw(entry, [&log = log_, then = std::move(then)](Result<std::optional<std::string>> text) {
+    if (text && *text && !is_well_formed_utf8(**text)) {
+      log.warn(platform::target::vault, kNotTextWarning);
+      then(std::optional<std::string>{});
+      return;
+    }
+    then(std::move(text));
+  });
 }
 
-Status Vault::delete_entry(std::string_view entry) const {
-  if (auto error = store_.remove(service_, std::string(entry))) return store_failure(*error);
-  return done();
+void Vault::write_entry(std::string_view entry, const std::string& text, Then<Done> then) const {
+  if (is_blank(text)) return then(Failure{"empty"});
+  store(entry, text, std::move(then));
 }
 
-Result<std::vector<AccountSummary>> Vault::read_index() const {
-  auto text = read_entry(kAccountsEntry);
-  if (!text) return Failure{text.error()};
-  if (!text.value()) return std::vector<AccountSummary>{};
-  auto accounts = parse_index(**text);
-  if (!accounts) {
-    log_.warn(platform::target::vault, kDamagedIndexWarning);
-    return std::vector<AccountSummary>{};
-  }
-  return std::move(*accounts);
+void Vault::delete_entry(std::string_view entry, Then<Done> then) const {
+  store_.remove(service_, std::string(entry),
+                [then = std::move(then)](std::optional<platform::StoreError> error) {
+                  then(error ? Status(store_failure(*error)) : done());
+                });
 }
 
-Status Vault::write_index(const std::vector<AccountSummary>& accounts) const {
-  if (accounts.size() > kMaxAccounts) return Failure{"too_many"};
+void Vault::read_index(Then<std::vector<AccountSummary>> then) const {
+  read_raw(kAccountsEntry,
+           [&log = log_, then = std::move(then)](Result<std::optional<std::string>> text) {
+             if (!text) return then(Failure{text.error()});
+             if (!text.value()) return then(std::vector<AccountSummary>{});
+             auto accounts = parse_index(**text);
+             if (!accounts) {
+               log.warn(platform::target::vault, kDamagedIndexWarning);
+               return then(std::vector<AccountSummary>{});
+             }
+             then(std::move(*accounts));
+           });
+}
+
+void Vault::write_index(const std::vector<AccountSummary>& accounts, Then<Done> then) const {
+  if (accounts.size() > kMaxAccounts) return then(Failure{"too_many"});
   for (auto account = accounts.begin(); account != accounts.end(); ++account) {
-    if (!is_valid_user_id(account->user_id)) return Failure{"invalid_user"};
+    if (!is_valid_user_id(account->user_id)) return then(Failure{"invalid_user"});
     const auto same_user = [&](const AccountSummary& other) {
       return other.user_id == account->user_id;
     };
-    if (std::any_of(accounts.begin(), account, same_user)) return Failure{"duplicate"};
+    if (std::any_of(accounts.begin(), account, same_user)) return then(Failure{"duplicate"});
   }
-  if (accounts.empty()) return delete_entry(kAccountsEntry);
-  return store(kAccountsEntry, serialise_index(accounts));
+  if (accounts.empty()) return delete_entry(kAccountsEntry, std::move(then));
+  store(kAccountsEntry, serialise_index(accounts), std::move(then));
 }
 
-Status Vault::store(std::string_view entry, const std::string& text) const {
-  if (utf16_length(text) > kMaxStoredLength) return Failure{"too_long"};
-  if (auto error = store_.write(service_, std::string(entry), text)) return store_failure(*error);
-  return done();
+void Vault::store(std::string_view entry, const std::string& text, Then<Done> then) const {
+  if (utf16_length(text) > kMaxStoredLength) return then(Failure{"too_long"});
+  store_.write(service_, std::string(entry), text,
+               [then = std::move(then)](std::optional<platform::StoreError> error) {
+                 then(error ? Status(store_failure(*error)) : done());
+               });
 }
 
 }  // namespace tessel::vault

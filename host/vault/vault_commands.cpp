@@ -9,15 +9,25 @@ using commands::ArgSpec;
 using commands::ArgType;
 using nlohmann::json;
 
-Result<json> answer(const Status& status) {
-  if (!status) return Failure{status.error()};
-  return nullptr;
+using platform::BridgeAnswer;
+using platform::BridgeReply;
+
+BridgeAnswer answer(const Result<json>& result) {
+  return result ? BridgeAnswer::value(result->dump()) : BridgeAnswer::failure(result.error());
 }
 
-Result<json> answer(const Result<std::optional<std::string>>& text) {
-  if (!text) return Failure{text.error()};
-  if (!*text) return nullptr;
-  return **text;
+// Each answer goes to the page once the store has answered.
+Then<Done> reply_done(BridgeReply reply) {
+  return [reply = std::move(reply)](const Status& status) {
+    reply(status ? BridgeAnswer::value("null") : BridgeAnswer::failure(status.error()));
+  };
+}
+
+Then<std::optional<std::string>> reply_text(BridgeReply reply) {
+  return [reply = std::move(reply)](const Result<std::optional<std::string>>& text) {
+    if (!text) return reply(BridgeAnswer::failure(text.error()));
+    reply(answer(*text ? json(**text) : json(nullptr)));
+  };
 }
 
 std::string user_id(const json& args) {
@@ -41,45 +51,62 @@ void register_vault_commands(commands::Dispatcher& dispatcher, platform::Credent
   const Vault vault(store, log, service);
   const ArgSpec user{"userId", ArgType::string};
   const ArgSpec token{"token", ArgType::string};
+  // The commands with a user id name the entry first: `invalid_user` comes before anything else.
+  const auto with_account = [](const json& args, BridgeReply& reply) -> std::optional<std::string> {
+    auto entry = account_entry_name(user_id(args));
+    if (!entry) {
+      reply(BridgeAnswer::failure(entry.error()));
+      return std::nullopt;
+    }
+    return std::move(entry).value();
+  };
 
-  dispatcher.add_sync("session_get", {},
-                      [vault](const json&) { return answer(vault.read_entry(kSessionEntry)); });
-  dispatcher.add_sync("session_set", {token}, [vault](const json& args) {
-    return answer(vault.write_entry(kSessionEntry, args["token"].get<std::string>()));
+  dispatcher.add("session_get", {}, [vault](const json&, BridgeReply reply) {
+    vault.read_entry(kSessionEntry, reply_text(std::move(reply)));
   });
-  dispatcher.add_sync("session_clear", {},
-                      [vault](const json&) { return answer(vault.delete_entry(kSessionEntry)); });
-
-  dispatcher.add_sync("account_token_get", {user}, [vault](const json& args) -> Result<json> {
-    const auto entry = account_entry_name(user_id(args));
-    if (!entry) return Failure{entry.error()};
-    return answer(vault.read_entry(*entry));
+  dispatcher.add("session_set", {token}, [vault](const json& args, BridgeReply reply) {
+    vault.write_entry(kSessionEntry, args["token"].get<std::string>(),
+                      reply_done(std::move(reply)));
   });
-  dispatcher.add_sync("account_token_set", {user, token},
-                      [vault](const json& args) -> Result<json> {
-                        const auto entry = account_entry_name(user_id(args));
-                        if (!entry) return Failure{entry.error()};
-                        return answer(vault.write_entry(*entry, args["token"].get<std::string>()));
-                      });
-  dispatcher.add_sync("account_token_clear", {user}, [vault](const json& args) -> Result<json> {
-    const auto entry = account_entry_name(user_id(args));
-    if (!entry) return Failure{entry.error()};
-    return answer(vault.delete_entry(*entry));
+  dispatcher.add("session_clear", {}, [vault](const json&, BridgeReply reply) {
+    vault.delete_entry(kSessionEntry, reply_done(std::move(reply)));
   });
 
-  dispatcher.add_sync("accounts_index_get", {}, [vault](const json&) -> Result<json> {
-    const auto accounts = vault.read_index();
-    if (!accounts) return Failure{accounts.error()};
-    return to_json(*accounts);
+  dispatcher.add("account_token_get", {user},
+                 [vault, with_account](const json& args, BridgeReply reply) {
+                   if (const auto entry = with_account(args, reply)) {
+                     vault.read_entry(*entry, reply_text(std::move(reply)));
+                   }
+                 });
+  dispatcher.add("account_token_set", {user, token},
+                 [vault, with_account](const json& args, BridgeReply reply) {
+                   if (const auto entry = with_account(args, reply)) {
+                     vault.write_entry(*entry, args["token"].get<std::string>(),
+                                       reply_done(std::move(reply)));
+                   }
+                 });
+  dispatcher.add("account_token_clear", {user},
+                 [vault, with_account](const json& args, BridgeReply reply) {
+                   if (const auto entry = with_account(args, reply)) {
+                     vault.delete_entry(*entry, reply_done(std::move(reply)));
+                   }
+                 });
+
+  dispatcher.add("accounts_index_get", {}, [vault](const json&, BridgeReply reply) {
+    vault.read_index(
+        [reply = std::move(reply)](const Result<std::vector<AccountSummary>>& accounts) {
+          if (!accounts) return reply(BridgeAnswer::failure(accounts.error()));
+          reply(answer(to_json(*accounts)));
+        });
   });
-  dispatcher.add_sync("accounts_index_set",
-                      {{"accounts", ArgType::array, accounts_problem, /*distinct_keys=*/true}},
-                      [vault](const json& args) {
-                        std::vector<AccountSummary> accounts;
-                        for (const auto& record : args["accounts"])
-                          accounts.push_back(summary_from_json(record));
-                        return answer(vault.write_index(accounts));
-                      });
+  dispatcher.add("accounts_index_set",
+                 {{"accounts", ArgType::array, accounts_problem, /*distinct_keys=*/true}},
+                 [vault](const json& args, BridgeReply reply) {
+                   std::vector<AccountSummary> accounts;
+                   for (const auto& record : args["accounts"])
+                     accounts.push_back(summary_from_json(record));
+                   vault.write_index(accounts, reply_done(std::move(reply)));
+                 });
 }
 
 }  // namespace tessel::vault

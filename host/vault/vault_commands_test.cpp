@@ -61,7 +61,8 @@ class VaultCommands : public testing::Test {
     return found->second;
   }
   void put(std::string_view entry, const std::string& secret) {
-    platform_.credential_store.write(std::string(kService), std::string(entry), secret);
+    platform_.credential_store.write(std::string(kService), std::string(entry), secret,
+                                     [](std::optional<platform::StoreError>) {});
   }
 
   platform::fake::FakePlatform platform_;
@@ -271,6 +272,28 @@ TEST_F(VaultCommands, DamagedIndexReadsEmptyWithOneWarningPerRead) {
   auto expected = account("u1");
   expected["image"] = nullptr;
   EXPECT_EQ(json::parse(call("accounts_index_get").text), json::array({expected}));
+}
+
+// Any program of the user can put an item under our service and entry names.
+TEST_F(VaultCommands, EntriesThatAreNotTextReadAsEmptyWithAWarning) {
+  const std::string not_text[] = {"\xFF\xFE", "tok\xC3", "\xED\xA0\x80"};  // a lone surrogate
+  for (const auto& bytes : not_text) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    put("session", bytes);
+    put("account:u1", bytes);
+    put("accounts", "[" + bytes + "]");
+    EXPECT_EQ(outcome("session_get"), "ok null");
+    EXPECT_EQ(outcome("account_token_get", {{"userId", "u1"}}), "ok null");
+    EXPECT_EQ(outcome("accounts_index_get"), "ok []");
+    EXPECT_EQ(stored("session"), bytes);  // left for the next write to replace
+  }
+  EXPECT_EQ(platform_.logger.count(
+                "vault: a stored entry holds bytes that are not text; it reads as empty"),
+            6);
+  EXPECT_EQ(platform_.logger.count(kDamagedWarning), 3);
+  // Text that merely holds the replacement character is text.
+  put("session", "tok\xEF\xBF\xBD");
+  EXPECT_EQ(outcome("session_get"), "ok \"tok\xEF\xBF\xBD\"");
 }
 
 TEST_F(VaultCommands, StoreErrorsBecomeVaultFailuresOfEveryCommand) {

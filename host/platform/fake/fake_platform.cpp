@@ -94,8 +94,18 @@ void FakeWindowShell::persist_window_state(const std::string& path) {
   state_path = path;
 }
 
+void FakeWindow::load(const std::string& url) {
+  loaded.push_back(url);
+  if (main_thread_ == nullptr) return;
+  main_thread_->post([this, url] {
+    handlers.load_started();
+    handlers.load_finished(url, true);
+  });
+}
+
 Window& FakeWindowShell::create_window(const WindowSpec& spec, WebViewHandlers handlers) {
-  auto window = std::make_unique<FakeWindow>(spec, std::move(handlers));
+  auto window =
+      std::make_unique<FakeWindow>(spec, std::move(handlers), pages_load ? &main_thread_ : nullptr);
   window->size = restored_size;
   window->scale = restored_scale;
   window->maximized = restored_maximized;
@@ -139,35 +149,41 @@ std::map<std::string, std::string> FakeCredentialStore::secrets() {
   return load();
 }
 
-std::variant<std::optional<std::string>, StoreError> FakeCredentialStore::read(
-    const std::string& service, const std::string& entry) {
-  std::lock_guard lock(mutex_);
-  if (failure) return StoreError{*failure};
-  const auto secrets = load();
-  const auto found = secrets.find(service + "|" + entry);
-  if (found == secrets.end()) return std::optional<std::string>{};
-  return std::optional<std::string>{found->second};
+// Answers at once, as a store that never has to ask the user does.
+void FakeCredentialStore::read(const std::string& service, const std::string& entry,
+                               ReadDone done) {
+  done([&]() -> StoreRead {
+    std::lock_guard lock(mutex_);
+    if (failure) return StoreError{*failure};
+    const auto secrets = load();
+    const auto found = secrets.find(service + "|" + entry);
+    if (found == secrets.end()) return std::optional<std::string>{};
+    return std::optional<std::string>{found->second};
+  }());
 }
 
-std::optional<StoreError> FakeCredentialStore::write(const std::string& service,
-                                                     const std::string& entry,
-                                                     const std::string& secret) {
-  std::lock_guard lock(mutex_);
-  if (failure) return StoreError{*failure};
-  auto secrets = load();
-  secrets[service + "|" + entry] = secret;
-  save(secrets);
-  return std::nullopt;
+void FakeCredentialStore::write(const std::string& service, const std::string& entry,
+                                const std::string& secret, WriteDone done) {
+  done([&]() -> std::optional<StoreError> {
+    std::lock_guard lock(mutex_);
+    if (failure) return StoreError{*failure};
+    auto secrets = load();
+    secrets[service + "|" + entry] = secret;
+    save(secrets);
+    return std::nullopt;
+  }());
 }
 
-std::optional<StoreError> FakeCredentialStore::remove(const std::string& service,
-                                                      const std::string& entry) {
-  std::lock_guard lock(mutex_);
-  if (failure) return StoreError{*failure};
-  auto secrets = load();
-  secrets.erase(service + "|" + entry);
-  save(secrets);
-  return std::nullopt;
+void FakeCredentialStore::remove(const std::string& service, const std::string& entry,
+                                 WriteDone done) {
+  done([&]() -> std::optional<StoreError> {
+    std::lock_guard lock(mutex_);
+    if (failure) return StoreError{*failure};
+    auto secrets = load();
+    secrets.erase(service + "|" + entry);
+    save(secrets);
+    return std::nullopt;
+  }());
 }
 
 std::optional<std::string> FakeSchemeRegistry::register_scheme(const std::string& scheme,
@@ -237,7 +253,8 @@ std::optional<std::string> FakeSystemInfo::env(const std::string& name) {
   return found->second;
 }
 
-std::variant<HttpResponse, HttpError> FakeHttpClient::get(const std::string& url, std::stop_token) {
+std::variant<HttpResponse, HttpError> FakeHttpClient::get(const std::string& url, std::size_t,
+                                                          std::stop_token) {
   std::lock_guard lock(mutex_);
   requested_.push_back(url);
   const auto found = answers_.find(url);

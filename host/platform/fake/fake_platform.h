@@ -56,8 +56,9 @@ class FakeApplication final : public Application {
 
 class FakeWindow final : public Window {
  public:
-  FakeWindow(WindowSpec spec, WebViewHandlers handlers)
-      : spec(std::move(spec)), handlers(std::move(handlers)) {}
+  // With `main_thread`, a load starts and finishes on the main thread, as a web view's does.
+  FakeWindow(WindowSpec spec, WebViewHandlers handlers, MainThread* main_thread = nullptr)
+      : spec(std::move(spec)), handlers(std::move(handlers)), main_thread_(main_thread) {}
 
   PhysicalSize inner_size() const override { return size; }
   double scale_factor() const override { return scale; }
@@ -66,7 +67,7 @@ class FakeWindow final : public Window {
   bool is_fullscreen() const override { return fullscreen; }
   bool is_visible() const override { return visible; }
   void set_background(Rgb colour) override { background = colour; }
-  void load(const std::string& url) override { loaded.push_back(url); }
+  void load(const std::string& url) override;
   void show() override { visible = true, calls.emplace_back("show"); }
   void hide() override { visible = false, calls.emplace_back("hide"); }
   void unminimize() override { minimized = false, calls.emplace_back("unminimize"); }
@@ -99,11 +100,15 @@ class FakeWindow final : public Window {
   std::vector<std::string> loaded;
   std::vector<std::string> calls;
   std::vector<Event> events;
+
+ private:
+  MainThread* main_thread_;
 };
 
 class FakeWindowShell final : public WindowShell {
  public:
-  explicit FakeWindowShell(Journal& journal) : journal_(journal) {}
+  FakeWindowShell(Journal& journal, MainThread& main_thread)
+      : journal_(journal), main_thread_(main_thread) {}
   void persist_window_state(const std::string& path) override;
   Window& create_window(const WindowSpec& spec, WebViewHandlers handlers) override;
 
@@ -112,11 +117,14 @@ class FakeWindowShell final : public WindowShell {
   double restored_scale = 1.0;
   bool restored_maximized = false;
   bool restored_fullscreen = false;
+  // Whether pages finish loading by themselves; a test that holds them calls the handlers.
+  bool pages_load = true;
   std::string state_path;
   std::vector<std::unique_ptr<FakeWindow>> windows;
 
  private:
   Journal& journal_;
+  MainThread& main_thread_;
 };
 
 class FakeKeyValueStore final : public KeyValueStore {
@@ -138,11 +146,10 @@ class FakeCredentialStore final : public CredentialStore {
  public:
   FakeCredentialStore() = default;
   explicit FakeCredentialStore(std::string file) : file_(std::move(file)) {}
-  std::variant<std::optional<std::string>, StoreError> read(const std::string& service,
-                                                            const std::string& entry) override;
-  std::optional<StoreError> write(const std::string& service, const std::string& entry,
-                                  const std::string& secret) override;
-  std::optional<StoreError> remove(const std::string& service, const std::string& entry) override;
+  void read(const std::string& service, const std::string& entry, ReadDone done) override;
+  void write(const std::string& service, const std::string& entry, const std::string& secret,
+             WriteDone done) override;
+  void remove(const std::string& service, const std::string& entry, WriteDone done) override;
 
   void use_file(std::string file) { file_ = std::move(file); }
   std::map<std::string, std::string> secrets();  // "service|entry" to secret
@@ -263,7 +270,8 @@ class FakeAutostart final : public Autostart {
 // Routes requests to canned answers by URL.
 class FakeHttpClient final : public HttpClient {
  public:
-  std::variant<HttpResponse, HttpError> get(const std::string& url, std::stop_token) override;
+  std::variant<HttpResponse, HttpError> get(const std::string& url, std::size_t max_bytes,
+                                            std::stop_token) override;
   void answer(const std::string& url, std::variant<HttpResponse, HttpError> response);
   std::vector<std::string> requested();
 
@@ -342,7 +350,7 @@ class FakePlatform final : public Platform {
   Journal journal;
   FakeMainThread main;
   FakeApplication app{main, journal};
-  FakeWindowShell window_shell{journal};
+  FakeWindowShell window_shell{journal, main};
   FakeKeyValueStore store{journal};
   FakeCredentialStore credential_store;
   FakeSchemeRegistry scheme_registry;

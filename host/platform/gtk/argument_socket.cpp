@@ -8,6 +8,8 @@
 
 #include <gio/gunixsocketaddress.h>
 
+#include "platform/gtk/callback_guard.h"
+
 namespace tessel::platform::gtk {
 namespace {
 
@@ -88,13 +90,13 @@ void on_payload(GObject* source, GAsyncResult* result, gpointer data) {
   const auto args = parse_payload(exchange->payload);
   const auto on_arguments = exchange->on_arguments.lock();
   if (!args || !on_arguments) return;
-  (*on_arguments)(*args);
+  guarded("a later copy's arguments", [&] { (*on_arguments)(*args); });
   auto* raw = exchange.release();
   g_output_stream_write_all_async(output(raw->connection.get()), &kTaken, 1, G_PRIORITY_DEFAULT,
                                   raw->cancellable.get(), on_answered, raw);
 }
 
-void on_header(GObject* source, GAsyncResult* result, gpointer data) {
+void read_header(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<Exchange> exchange(static_cast<Exchange*>(data));
   gsize read = 0;
   if (!g_input_stream_read_all_finish(G_INPUT_STREAM(source), result, &read, nullptr) ||
@@ -108,6 +110,10 @@ void on_header(GObject* source, GAsyncResult* result, gpointer data) {
   auto* raw = exchange.release();
   g_input_stream_read_all_async(input(raw->connection.get()), raw->payload.data(), length,
                                 G_PRIORITY_DEFAULT, raw->cancellable.get(), on_payload, raw);
+}
+
+void on_header(GObject* source, GAsyncResult* result, gpointer data) {
+  guarded("a later copy's message", [&] { read_header(source, result, data); });
 }
 
 }  // namespace
@@ -148,17 +154,21 @@ ArgumentServer::~ArgumentServer() {
 gboolean ArgumentServer::on_incoming(GSocketService*, GSocketConnection* connection, GObject*,
                                      gpointer self) {
   auto& server = *static_cast<ArgumentServer*>(self);
+  guarded("a later copy's connection", [&] { server.take(connection); });
+  return TRUE;
+}
+
+void ArgumentServer::take(GSocketConnection* connection) {
   // The folder is already private; the peer's own credentials are checked all the same.
-  if (!peer_is_this_user(connection)) return TRUE;
+  if (!peer_is_this_user(connection)) return;
   g_socket_set_timeout(g_socket_connection_get_socket(connection), kTimeoutSeconds);
   auto exchange = std::make_unique<Exchange>();
   exchange->connection.reset(G_SOCKET_CONNECTION(g_object_ref(connection)));
-  exchange->on_arguments = server.on_arguments_;
-  exchange->cancellable.reset(G_CANCELLABLE(g_object_ref(server.cancellable_.get())));
+  exchange->on_arguments = on_arguments_;
+  exchange->cancellable.reset(G_CANCELLABLE(g_object_ref(cancellable_.get())));
   auto* raw = exchange.release();
   g_input_stream_read_all_async(input(connection), raw->header.data(), raw->header.size(),
                                 G_PRIORITY_DEFAULT, raw->cancellable.get(), on_header, raw);
-  return TRUE;
 }
 
 Status send_arguments(const std::string& path, const Arguments& args) {

@@ -30,6 +30,8 @@ class ArgumentServer {
   ArgumentServer(std::string path, OnArguments on_arguments);
   static gboolean on_incoming(GSocketService*, GSocketConnection* connection, GObject*,
                               gpointer self);
+  // Starts reading a later copy's arguments from `connection`.
+  void take(GSocketConnection* connection);
 
   std::string path_;
   // Connections still being read hold it weakly, so that none calls back after the server is gone.

@@ -6,6 +6,7 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/gtk/callback_guard.h"
 #include "platform/gtk/gobject_ptr.h"
 
 namespace tessel::platform::gtk {
@@ -32,7 +33,8 @@ void show_dialog(GtkWidget* dialog, std::function<void(int)> done) {
   auto* callback = new std::function<void(int)>(std::move(done));
   g_signal_connect_data(
       dialog, "response", G_CALLBACK(+[](GtkDialog* self, int response, gpointer data) {
-        (*static_cast<std::function<void(int)>*>(data))(response);
+        guarded("a dialog's answer",
+                [&] { (*static_cast<std::function<void(int)>*>(data))(response); });
         gtk_widget_destroy(GTK_WIDGET(self));
       }),
       callback,

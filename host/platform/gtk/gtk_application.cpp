@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/gtk/callback_guard.h"
+
 namespace tessel::platform::gtk {
 namespace {
 
@@ -47,7 +49,7 @@ int GtkApp::on_command_line(GApplication*, GApplicationCommandLine* command_line
   auto& app = *static_cast<GtkApp*>(self);
   if (!app.started_) {
     app.started_ = true;
-    app.setup_();
+    guarded("setting up", app.setup_);
     return 0;
   }
   int argc = 0;
@@ -55,7 +57,7 @@ int GtkApp::on_command_line(GApplication*, GApplicationCommandLine* command_line
   Arguments args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   g_strfreev(argv);
-  app.on_second_instance_(args);
+  guarded("a second copy's arguments", [&] { app.on_second_instance_(args); });
   return 0;
 }
 

@@ -3,6 +3,8 @@
 #include <gdk/gdkx.h>
 #include <keybinder.h>
 
+#include "platform/gtk/callback_guard.h"
+
 namespace tessel::platform::gtk {
 
 KeybinderShortcut::~KeybinderShortcut() {
@@ -28,7 +30,9 @@ std::optional<std::string> KeybinderShortcut::bind(const Shortcut& shortcut,
   // keybinder calls back on key press only.
   const bool bound = keybinder_bind(
       accelerator.c_str(),
-      +[](const char*, void* data) { (*static_cast<std::function<void()>*>(data))(); },
+      +[](const char*, void* data) {
+        guarded("the global shortcut", *static_cast<std::function<void()>*>(data));
+      },
       handler.get());
   if (!bound) return accelerator + " is held by another program";
   accelerator_ = std::move(accelerator);

@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "platform/gtk/callback_guard.h"
+
 namespace tessel::platform::gtk {
 
 void GlibMainThread::post(std::function<void()> task) {
@@ -9,7 +11,7 @@ void GlibMainThread::post(std::function<void()> task) {
   g_idle_add_full(
       G_PRIORITY_DEFAULT,
       [](gpointer data) -> gboolean {
-        (*static_cast<std::function<void()>*>(data))();
+        guarded("a task on the main thread", *static_cast<std::function<void()>*>(data));
         return G_SOURCE_REMOVE;
       },
       owned, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });

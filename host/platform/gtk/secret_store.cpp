@@ -1,10 +1,12 @@
 #include "platform/gtk/secret_store.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <libsecret/secret.h>
 
+#include "platform/gtk/callback_guard.h"
 #include "platform/gtk/gobject_ptr.h"
 
 namespace tessel::platform::gtk {
@@ -44,13 +46,6 @@ Attributes attributes(const std::string& service, const std::string& entry) {
                                             entry.c_str(), nullptr));
 }
 
-struct MainContextUnref {
-  void operator()(GMainContext* context) const { g_main_context_unref(context); }
-};
-struct SourceUnref {
-  void operator()(GSource* source) const { g_source_unref(source); }
-};
-
 std::string describe(std::chrono::milliseconds limit) {
   if (limit.count() % 1000 == 0) return std::to_string(limit.count() / 1000) + " s";
   return std::to_string(limit.count()) + " ms";
@@ -61,74 +56,64 @@ StoreError store_error(GError* raw) {
   return StoreError{error->message};
 }
 
-// One asynchronous libsecret call, run on a private main context until it finishes or the limit
-// passes. libsecret's own blocking calls wait for ever on an unanswered unlock prompt, and
-// cancelling them leaves them waiting too (libsecret 0.20) while the dismissal can take GNOME
-// Keyring down with it. So a late call is left alone: its prompt stays up, and once the user
-// answers it, later calls find the keyring unlocked.
-class BoundedCall {
+// One asynchronous libsecret call, answered once: by its result, or by the limit when that passes
+// first. The result is read whenever it comes, so that nothing of a late call is left behind.
+template <typename Answer>
+class Call {
  public:
-  explicit BoundedCall(std::chrono::milliseconds limit)
-      : limit_(limit), context_(g_main_context_new()) {
-    g_main_context_push_thread_default(context_.get());
-  }
-  ~BoundedCall() { g_main_context_pop_thread_default(context_.get()); }
-  BoundedCall(const BoundedCall&) = delete;
-  BoundedCall& operator=(const BoundedCall&) = delete;
+  using Finish = Answer (*)(GAsyncResult* result);
 
-  // The callback and its data for the asynchronous call. The data is shared with the callback,
-  // which may still come after wait() has given up.
-  static void finished(GObject*, GAsyncResult* result, gpointer data) {
-    const std::unique_ptr<std::shared_ptr<Outcome>> outcome(
-        static_cast<std::shared_ptr<Outcome>*>(data));
-    (*outcome)->result.reset(G_ASYNC_RESULT(g_object_ref(result)));
-  }
-  gpointer data() const { return new std::shared_ptr<Outcome>(outcome_); }
-
-  // The call's result, or none when the limit passed first.
-  GAsyncResult* wait() {
-    bool expired = false;
-    const std::unique_ptr<GSource, SourceUnref> timer(
-        g_timeout_source_new(static_cast<guint>(limit_.count())));
-    g_source_set_callback(
-        timer.get(),
-        [](gpointer flag) -> gboolean {
-          *static_cast<bool*>(flag) = true;
-          return G_SOURCE_REMOVE;
-        },
-        &expired, nullptr);
-    g_source_attach(timer.get(), context_.get());
-    while (!outcome_->result && !expired) g_main_context_iteration(context_.get(), TRUE);
-    g_source_destroy(timer.get());
-    return outcome_->result.get();
+  // Starts the call: `begin` receives the callback and its data for libsecret.
+  template <typename Begin>
+  static void start(std::chrono::milliseconds limit, Finish finish,
+                    std::function<void(Answer)> done, Begin begin) {
+    auto call = std::make_shared<Call>(finish, std::move(done), limit);
+    call->timer_ =
+        g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(limit.count()), &Call::on_limit,
+                           new std::shared_ptr<Call>(call), &Call::release);
+    begin(&Call::on_result, new std::shared_ptr<Call>(call));
   }
 
-  StoreError timed_out() const {
-    return StoreError{"the secret service gave no answer within " + describe(limit_) +
-                      " (is a keyring prompt waiting?)"};
-  }
+  Call(Finish finish, std::function<void(Answer)> done, std::chrono::milliseconds limit)
+      : finish_(finish), done_(std::move(done)), limit_(limit) {}
 
  private:
-  struct Outcome {
-    GObjectPtr<GAsyncResult> result;
-  };
+  static void release(gpointer data) { delete static_cast<std::shared_ptr<Call>*>(data); }
 
+  static void on_result(GObject*, GAsyncResult* result, gpointer data) {
+    const std::unique_ptr<std::shared_ptr<Call>> call(static_cast<std::shared_ptr<Call>*>(data));
+    guarded("a secret service answer", [&] {
+      auto answer = (*call)->finish_(result);
+      (*call)->answer(std::move(answer));
+    });
+  }
+
+  static gboolean on_limit(gpointer data) {
+    auto& call = **static_cast<std::shared_ptr<Call>*>(data);
+    call.timer_ = 0;  // this source ends as it returns
+    guarded("a secret service time-out", [&] {
+      call.answer(StoreError{"the secret service gave no answer within " + describe(call.limit_) +
+                             " (is a keyring prompt waiting?)"});
+    });
+    return G_SOURCE_REMOVE;
+  }
+
+  void answer(Answer answer) {
+    if (answered_) return;
+    answered_ = true;
+    if (timer_ != 0) g_source_remove(timer_);
+    timer_ = 0;
+    done_(std::move(answer));
+  }
+
+  Finish finish_;
+  std::function<void(Answer)> done_;
   std::chrono::milliseconds limit_;
-  std::unique_ptr<GMainContext, MainContextUnref> context_;
-  std::shared_ptr<Outcome> outcome_ = std::make_shared<Outcome>();
+  guint timer_ = 0;
+  bool answered_ = false;
 };
 
-}  // namespace
-
-// Secrets travel as values with a length, not as C strings, so that one holding a NUL character
-// comes back whole.
-std::variant<std::optional<std::string>, StoreError> SecretStore::read(const std::string& service,
-                                                                       const std::string& entry) {
-  BoundedCall call(answer_limit_);
-  secret_service_lookup(nullptr, schema(), attributes(service, entry).get(), nullptr,
-                        BoundedCall::finished, call.data());
-  GAsyncResult* result = call.wait();
-  if (result == nullptr) return call.timed_out();
+StoreRead finish_lookup(GAsyncResult* result) {
   GError* error = nullptr;
   const SecretValuePtr value(secret_service_lookup_finish(nullptr, result, &error));
   if (error != nullptr) return store_error(error);
@@ -138,36 +123,56 @@ std::variant<std::optional<std::string>, StoreError> SecretStore::read(const std
   return std::optional<std::string>{std::string(secret, length)};
 }
 
-std::optional<StoreError> SecretStore::write(const std::string& service, const std::string& entry,
-                                             const std::string& secret) {
-  BoundedCall call(answer_limit_);
-  const SecretValuePtr value(
-      secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain"));
-  // What the keyring's own manager shows for the item.
-  const std::string label = service + " " + entry;
-  secret_service_store(nullptr, schema(), attributes(service, entry).get(),
-                       SECRET_COLLECTION_DEFAULT, label.c_str(), value.get(), nullptr,
-                       BoundedCall::finished, call.data());
-  GAsyncResult* result = call.wait();
-  if (result == nullptr) return call.timed_out();
+std::optional<StoreError> finish_store(GAsyncResult* result) {
   GError* error = nullptr;
   secret_service_store_finish(nullptr, result, &error);
   if (error != nullptr) return store_error(error);
   return std::nullopt;
 }
 
-std::optional<StoreError> SecretStore::remove(const std::string& service,
-                                              const std::string& entry) {
-  BoundedCall call(answer_limit_);
-  secret_service_clear(nullptr, schema(), attributes(service, entry).get(), nullptr,
-                       BoundedCall::finished, call.data());
-  GAsyncResult* result = call.wait();
-  if (result == nullptr) return call.timed_out();
-  // Clearing no item at all answers false without an error: the entry is gone either way.
+// Clearing no item at all answers false without an error: the entry is gone either way.
+std::optional<StoreError> finish_clear(GAsyncResult* result) {
   GError* error = nullptr;
   secret_service_clear_finish(nullptr, result, &error);
   if (error != nullptr) return store_error(error);
   return std::nullopt;
+}
+
+}  // namespace
+
+// Secrets travel as values with a length, not as C strings, so that one holding a NUL character
+// comes back whole.
+void SecretStore::read(const std::string& service, const std::string& entry, ReadDone done) {
+  Call<StoreRead>::start(answer_limit_, finish_lookup, std::move(done),
+                         [&](GAsyncReadyCallback callback, gpointer data) {
+                           secret_service_lookup(nullptr, schema(),
+                                                 attributes(service, entry).get(), nullptr,
+                                                 callback, data);
+                         });
+}
+
+void SecretStore::write(const std::string& service, const std::string& entry,
+                        const std::string& secret, WriteDone done) {
+  const SecretValuePtr value(
+      secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain"));
+  // What the keyring's own manager shows for the item.
+  const std::string label = service + " " + entry;
+  Call<std::optional<StoreError>>::start(answer_limit_, finish_store, std::move(done),
+                                         [&](GAsyncReadyCallback callback, gpointer data) {
+                                           secret_service_store(
+                                               nullptr, schema(), attributes(service, entry).get(),
+                                               SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                               value.get(), nullptr, callback, data);
+                                         });
+}
+
+void SecretStore::remove(const std::string& service, const std::string& entry, WriteDone done) {
+  Call<std::optional<StoreError>>::start(answer_limit_, finish_clear, std::move(done),
+                                         [&](GAsyncReadyCallback callback, gpointer data) {
+                                           secret_service_clear(nullptr, schema(),
+                                                                attributes(service, entry).get(),
+                                                                nullptr, callback, data);
+                                         });
 }
 
 }  // namespace tessel::platform::gtk

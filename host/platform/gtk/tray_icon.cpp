@@ -1,10 +1,14 @@
 #include "platform/gtk/tray_icon.h"
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include <gdk/gdkx.h>
 #include <libayatana-appindicator/app-indicator.h>
 
+#include "platform/gtk/callback_guard.h"
 #include "platform/gtk/gobject_ptr.h"
 
 namespace tessel::platform::gtk {
@@ -43,6 +47,69 @@ bool xembed_tray_running() {
   return XGetSelectionOwner(xdisplay, atom) != None;
 }
 
+// AppIndicator answers the StatusNotifier methods for the menu and the middle click, but not
+// Activate, which panels call for a left click: a filter on the session bus answers it instead,
+// before AppIndicator would refuse it. Filters run on GDBus's own thread; the click is handed to
+// the main loop, and only while the icon still wants it.
+class ActivateFilter {
+ public:
+  ActivateFilter(std::string object_path, std::function<void()> on_activate)
+      : state_(std::make_shared<State>()) {
+    state_->object_path = std::move(object_path);
+    state_->on_activate = std::move(on_activate);
+    GError* raw = nullptr;
+    bus_.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
+    GErrorPtr error(raw);
+    if (!bus_) return;
+    id_ =
+        g_dbus_connection_add_filter(bus_.get(), &ActivateFilter::filter,
+                                     new std::shared_ptr<State>(state_), &ActivateFilter::release);
+  }
+  ~ActivateFilter() {
+    state_->wanted = false;
+    if (bus_ && id_ != 0) g_dbus_connection_remove_filter(bus_.get(), id_);
+  }
+  ActivateFilter(const ActivateFilter&) = delete;
+  ActivateFilter& operator=(const ActivateFilter&) = delete;
+
+ private:
+  struct State {
+    std::string object_path;
+    std::function<void()> on_activate;
+    bool wanted = true;  // read and written on the main thread only
+  };
+
+  static void release(gpointer data) { delete static_cast<std::shared_ptr<State>*>(data); }
+
+  static GDBusMessage* filter(GDBusConnection* connection, GDBusMessage* message, gboolean incoming,
+                              gpointer data) {
+    const auto& state = *static_cast<std::shared_ptr<State>*>(data);
+    if (!incoming || g_dbus_message_get_message_type(message) != G_DBUS_MESSAGE_TYPE_METHOD_CALL ||
+        g_strcmp0(g_dbus_message_get_member(message), "Activate") != 0 ||
+        g_strcmp0(g_dbus_message_get_interface(message), "org.kde.StatusNotifierItem") != 0 ||
+        g_strcmp0(g_dbus_message_get_path(message), state->object_path.c_str()) != 0) {
+      return message;
+    }
+    GObjectPtr<GDBusMessage> reply(g_dbus_message_new_method_reply(message));
+    g_dbus_connection_send_message(connection, reply.get(), G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr,
+                                   nullptr);
+    g_main_context_invoke_full(
+        nullptr, G_PRIORITY_DEFAULT,
+        [](gpointer held) -> gboolean {
+          const auto& clicked = *static_cast<std::shared_ptr<State>*>(held);
+          if (clicked->wanted) guarded("a tray icon click", clicked->on_activate);
+          return G_SOURCE_REMOVE;
+        },
+        new std::shared_ptr<State>(state), &ActivateFilter::release);
+    g_object_unref(message);
+    return nullptr;
+  }
+
+  std::shared_ptr<State> state_;
+  GObjectPtr<GDBusConnection> bus_;
+  guint id_ = 0;
+};
+
 }  // namespace
 
 struct TrayIcon::Native {
@@ -52,8 +119,10 @@ struct TrayIcon::Native {
   std::function<void(const std::string&)> on_item;
   std::function<void()> on_left_click;
   std::vector<std::string> item_ids;
+  std::unique_ptr<ActivateFilter> activate_filter;
 
   ~Native() {
+    activate_filter.reset();
     if (indicator != nullptr) g_object_unref(indicator);
     if (status_icon != nullptr) {
       g_signal_handlers_disconnect_by_data(status_icon, this);
@@ -76,7 +145,7 @@ struct TrayIcon::Native {
                          auto& tray = *static_cast<Native*>(data);
                          const auto at =
                              GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(self), "tessel-index"));
-                         tray.on_item(tray.item_ids[at]);
+                         guarded("a tray menu item", [&] { tray.on_item(tray.item_ids[at]); });
                        }),
                        this);
       gtk_menu_shell_append(GTK_MENU_SHELL(menu), entry);
@@ -84,8 +153,10 @@ struct TrayIcon::Native {
     gtk_widget_show_all(menu);
   }
 
-  // The panel draws the menu and decides what its clicks do; the menu has every action.
+  // The panel draws the menu and calls Activate for a left click.
   void show_as_status_notifier(const std::string& id, const std::string& icon_path) {
+    activate_filter = std::make_unique<ActivateFilter>("/org/ayatana/NotificationItem/" + id,
+                                                       [this] { on_left_click(); });
     indicator =
         app_indicator_new(id.c_str(), icon_path.c_str(), APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
     app_indicator_set_menu(indicator, GTK_MENU(menu));
@@ -99,7 +170,8 @@ struct TrayIcon::Native {
     g_signal_connect(status_icon, "button-release-event",
                      G_CALLBACK(+[](GtkStatusIcon*, GdkEventButton* event, gpointer data) {
                        if (event->button == GDK_BUTTON_PRIMARY) {
-                         static_cast<Native*>(data)->on_left_click();
+                         guarded("a tray icon click",
+                                 [data] { static_cast<Native*>(data)->on_left_click(); });
                        }
                        return FALSE;
                      }),

@@ -1,14 +1,17 @@
 #include "platform/gtk/web_window.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
-#include "commands/bridge.h"
+#include "platform/gtk/callback_guard.h"
+#include "platform/gtk/page_bridge.h"
 
 namespace tessel::platform::gtk {
 namespace {
+
+// How long the window's geometry must stay unchanged before it is written: a drag or a resize
+// reports many sizes, and the state that explains a size can come just after it.
+constexpr guint kSettleMs = 400;
 
 // A bridge call the page is waiting on: answered exactly once, on the main thread.
 class PendingReply {
@@ -39,11 +42,6 @@ class PendingReply {
   WebKitScriptMessageReply* reply_;
   JSCContext* context_;
 };
-
-bool env_flag(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && std::strcmp(value, "1") == 0;
-}
 
 // The icon the window manager shows for the window (task switcher, panel); a broken image leaves
 // the default in place rather than stopping the window.
@@ -85,7 +83,7 @@ WebWindow::WebWindow(GtkApplication* app, MainThread& main_thread, const WindowS
 
 WebWindow::~WebWindow() {
   *alive_ = false;
-  save_geometry();
+  if (window_ != nullptr) save_geometry();
   if (background_ != nullptr) g_object_unref(background_);
   if (window_ != nullptr) gtk_widget_destroy(window_);
 }
@@ -110,19 +108,13 @@ void WebWindow::build_web_view(const WindowSpec& spec) {
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, spec.asset_scheme.c_str());
 
   content_.reset(webkit_user_content_manager_new());
-  WebKitUserScript* script =
-      webkit_user_script_new(spec.bridge_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content_.get(), script);
-  webkit_user_script_unref(script);
-  const std::string handler(commands::kMessageHandler);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content_.get(),
-                                                                         handler.c_str(), nullptr);
-  g_signal_connect(content_.get(), ("script-message-with-reply-received::" + handler).c_str(),
+  install_page_bridge(content_.get());
+  g_signal_connect(content_.get(),
+                   (std::string("script-message-with-reply-received::") + kMessageHandler).c_str(),
                    G_CALLBACK(&WebWindow::on_script_message), this);
 
   // Test rigs drive the real window through WebKitWebDriver; nothing else may remote-control it.
-  const bool automation = env_flag("TESSEL_AUTOMATION");
+  const bool automation = spec.switches.automation;
   if (automation) {
     webkit_web_context_set_automation_allowed(context_.get(), TRUE);
     g_signal_connect(context_.get(), "automation-started",
@@ -133,23 +125,41 @@ void WebWindow::build_web_view(const WindowSpec& spec) {
                                        "is-controlled-by-automation", automation, nullptr));
   auto* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_enable_write_console_messages_to_stdout(settings,
-                                                              env_flag("TESSEL_WEB_CONSOLE"));
-  webkit_settings_set_enable_developer_extras(settings, env_flag("TESSEL_DEVTOOLS"));
+                                                              spec.switches.console_to_stdout);
+  webkit_settings_set_enable_developer_extras(settings, spec.switches.developer_extras);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
 }
 
 void WebWindow::restore_geometry(const WindowSpec& spec) {
-  const auto saved = read_window_geometry(state_path_, label_);
-  geometry_ = saved.value_or(WindowGeometry{spec.width, spec.height, {}, {}, false, false});
-  gtk_window_set_default_size(GTK_WINDOW(window_), geometry_.width, geometry_.height);
-  if (geometry_.x && geometry_.y) gtk_window_move(GTK_WINDOW(window_), *geometry_.x, *geometry_.y);
-  if (geometry_.maximized) gtk_window_maximize(GTK_WINDOW(window_));
-  if (geometry_.fullscreen) gtk_window_fullscreen(GTK_WINDOW(window_));
+  const auto saved = read_window_geometry(state_path_, label_)
+                         .value_or(WindowGeometry{spec.width, spec.height, {}, {}, false, false});
+  geometry_ = GeometryTracker(saved);
+  gtk_window_set_default_size(GTK_WINDOW(window_), saved.width, saved.height);
+  if (saved.x && saved.y) gtk_window_move(GTK_WINDOW(window_), *saved.x, *saved.y);
+  if (saved.maximized) gtk_window_maximize(GTK_WINDOW(window_));
+  if (saved.fullscreen) gtk_window_fullscreen(GTK_WINDOW(window_));
+}
+
+// Written as soon as the geometry has settled, so that a crash or the end of the session keeps it.
+void WebWindow::schedule_save() {
+  if (settle_timer_ != 0) g_source_remove(settle_timer_);
+  settle_timer_ = g_timeout_add(
+      kSettleMs,
+      [](gpointer self) -> gboolean {
+        auto& window = *static_cast<WebWindow*>(self);
+        window.settle_timer_ = 0;
+        guarded("saving the window's geometry", [&] { window.save_geometry(); });
+        return G_SOURCE_REMOVE;
+      },
+      this);
 }
 
 void WebWindow::save_geometry() {
-  if (!state_path_.empty()) write_window_geometry(state_path_, label_, geometry_);
+  if (settle_timer_ != 0) g_source_remove(settle_timer_);
+  settle_timer_ = 0;
+  const auto& geometry = geometry_.settle();
+  if (!state_path_.empty()) write_window_geometry(state_path_, label_, geometry);
 }
 
 void WebWindow::connect_signals() {
@@ -167,7 +177,7 @@ void WebWindow::connect_signals() {
   g_signal_connect(window_, "window-state-event", G_CALLBACK(&WebWindow::on_window_state), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
                      auto& window = *static_cast<WebWindow*>(self);
-                     window.save_geometry();
+                     guarded("closing the window", [&] { window.save_geometry(); });
                      window.window_ = nullptr;
                      window.view_ = nullptr;
                    }),
@@ -178,7 +188,8 @@ void WebWindow::on_scheme_request(WebKitURISchemeRequest* request, gpointer self
   auto& window = *static_cast<WebWindow*>(self);
   std::string path = webkit_uri_scheme_request_get_path(request);
   while (!path.empty() && path.front() == '/') path.erase(0, 1);
-  const auto response = window.handlers_.asset(path);
+  const auto response = guarded("serving " + path, AssetResponse{500, "", {}, "the host failed"},
+                                [&] { return window.handlers_.asset(path); });
   if (response.status >= 400) {
     // A missing asset is a failed load, so that a client page that cannot load is seen as such.
     GErrorPtr error(g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "%s", response.body.c_str()));
@@ -210,10 +221,15 @@ gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
   auto* action = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-    window.handlers_.new_window(uri);
-    webkit_policy_decision_ignore(decision);
-  } else if (window.handlers_.navigation(uri) == NavigationDecision::allow) {
+  // A policy that failed lets nothing through.
+  const auto decided = guarded("deciding on " + uri, NavigationDecision::cancel, [&] {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+      window.handlers_.new_window(uri);
+      return NavigationDecision::cancel;
+    }
+    return window.handlers_.navigation(uri);
+  });
+  if (decided == NavigationDecision::allow) {
     webkit_policy_decision_use(decision);
   } else {
     webkit_policy_decision_ignore(decision);
@@ -223,13 +239,15 @@ gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
 
 void WebWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
   auto& window = *static_cast<WebWindow*>(self);
-  if (event == WEBKIT_LOAD_STARTED) {
-    window.load_failed_ = false;
-    window.handlers_.load_started();
-  } else if (event == WEBKIT_LOAD_FINISHED && !window.load_failed_) {
-    const char* uri = webkit_web_view_get_uri(view);
-    window.handlers_.load_finished(uri != nullptr ? uri : "", true);
-  }
+  guarded("a page load", [&] {
+    if (event == WEBKIT_LOAD_STARTED) {
+      window.load_failed_ = false;
+      window.handlers_.load_started();
+    } else if (event == WEBKIT_LOAD_FINISHED && !window.load_failed_) {
+      const char* uri = webkit_web_view_get_uri(view);
+      window.handlers_.load_finished(uri != nullptr ? uri : "", true);
+    }
+  });
 }
 
 gboolean WebWindow::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
@@ -242,10 +260,12 @@ gboolean WebWindow::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, 
   }
   auto& window = *static_cast<WebWindow*>(self);
   window.load_failed_ = true;
-  window.handlers_.load_finished(uri != nullptr ? uri : "", false);
+  guarded("a failed page load",
+          [&] { window.handlers_.load_finished(uri != nullptr ? uri : "", false); });
   return FALSE;
 }
 
+// Only the top frame can send (page_bridge.h), so the view's address is the sender's.
 gboolean WebWindow::on_script_message(WebKitUserContentManager*, JSCValue* value,
                                       WebKitScriptMessageReply* reply, gpointer self) {
   auto& window = *static_cast<WebWindow*>(self);
@@ -253,11 +273,13 @@ gboolean WebWindow::on_script_message(WebKitUserContentManager*, JSCValue* value
   GCharPtr text(jsc_value_to_string(value));
   const char* page = window.view_ != nullptr ? webkit_web_view_get_uri(window.view_) : nullptr;
   auto& main_thread = window.main_thread_;
-  window.handlers_.bridge_message(
-      page != nullptr ? page : "", text ? text.get() : "",
-      [pending, &main_thread](BridgeAnswer answer) {
-        main_thread.post([pending, answer = std::move(answer)] { pending->answer(answer); });
-      });
+  guarded("a bridge message", [&] {
+    window.handlers_.bridge_message(
+        page != nullptr ? page : "", text ? text.get() : "",
+        [pending, &main_thread](BridgeAnswer answer) {
+          main_thread.post([pending, answer = std::move(answer)] { pending->answer(answer); });
+        });
+  });
   return TRUE;
 }
 
@@ -282,43 +304,41 @@ void WebWindow::on_automation_started(WebKitWebContext*, WebKitAutomationSession
 
 gboolean WebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
   auto& window = *static_cast<WebWindow*>(self);
-  window.save_geometry();
-  if (window.handlers_.close_requested() == CloseDecision::cancel) {
-    gtk_widget_hide(window.window_);
-    return TRUE;
-  }
-  return FALSE;
+  return guarded("closing the window", FALSE, [&]() -> gboolean {
+    window.save_geometry();
+    if (window.handlers_.close_requested() == CloseDecision::cancel) {
+      gtk_widget_hide(window.window_);
+      return TRUE;
+    }
+    return FALSE;
+  });
 }
 
 gboolean WebWindow::on_configure(GtkWidget* widget, GdkEventConfigure*, gpointer self) {
   auto& window = *static_cast<WebWindow*>(self);
-  if (!window.geometry_.maximized && !window.geometry_.fullscreen) {
+  guarded("a window resize", [&] {
     int width = 0;
     int height = 0;
     int x = 0;
     int y = 0;
     gtk_window_get_size(GTK_WINDOW(widget), &width, &height);
     gtk_window_get_position(GTK_WINDOW(widget), &x, &y);
-    const bool resized = width != window.geometry_.width || height != window.geometry_.height;
-    window.geometry_.width = width;
-    window.geometry_.height = height;
-    window.geometry_.x = x;
-    window.geometry_.y = y;
-    if (resized) window.handlers_.resized();
-  }
+    if (window.geometry_.configured(width, height, x, y)) window.handlers_.resized();
+    window.schedule_save();
+  });
   return FALSE;
 }
 
 gboolean WebWindow::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {
   auto& window = *static_cast<WebWindow*>(self);
-  const auto state = event->new_window_state;
-  const bool maximized = (state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
-  const bool fullscreen = (state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
-  const bool changed =
-      maximized != window.geometry_.maximized || fullscreen != window.geometry_.fullscreen;
-  window.geometry_.maximized = maximized;
-  window.geometry_.fullscreen = fullscreen;
-  if (changed) window.handlers_.resized();
+  guarded("a window state change", [&] {
+    const auto state = event->new_window_state;
+    if (window.geometry_.state_changed((state & GDK_WINDOW_STATE_MAXIMIZED) != 0,
+                                       (state & GDK_WINDOW_STATE_FULLSCREEN) != 0)) {
+      window.handlers_.resized();
+      window.schedule_save();
+    }
+  });
   return FALSE;
 }
 
@@ -346,7 +366,7 @@ bool WebWindow::is_maximized() const {
 }
 
 bool WebWindow::is_fullscreen() const {
-  return geometry_.fullscreen;
+  return geometry_.fullscreen();
 }
 
 bool WebWindow::is_visible() const {
@@ -419,7 +439,7 @@ void WebWindow::start_drag() {
 
 std::optional<std::string> WebWindow::emit(const std::string& event,
                                            const std::string& payload_json) {
-  auto script = commands::event_script(event, payload_json);
+  auto script = event_script(event, payload_json);
   auto deliver = [this, alive = alive_, script = std::move(script)] {
     if (!*alive || view_ == nullptr) return;
     webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr,

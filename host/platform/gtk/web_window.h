@@ -7,7 +7,7 @@
 #include <webkit2/webkit2.h>
 
 #include "platform/gtk/gobject_ptr.h"
-#include "platform/gtk/window_state_file.h"
+#include "platform/gtk/window_geometry.h"
 #include "platform/main_thread.h"
 #include "platform/window_shell.h"
 
@@ -44,6 +44,7 @@ class WebWindow final : public Window {
  private:
   void build_web_view(const WindowSpec& spec);
   void restore_geometry(const WindowSpec& spec);
+  void schedule_save();
   void save_geometry();
   void connect_signals();
 
@@ -70,7 +71,8 @@ class WebWindow final : public Window {
   GObjectPtr<WebKitWebContext> context_;
   GObjectPtr<WebKitUserContentManager> content_;
   GtkCssProvider* background_ = nullptr;
-  WindowGeometry geometry_;
+  GeometryTracker geometry_{WindowGeometry{}};
+  guint settle_timer_ = 0;
   bool load_failed_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

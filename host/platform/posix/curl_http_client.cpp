@@ -10,10 +10,18 @@ namespace {
 struct Transfer {
   std::string body;
   std::stop_token stop;
+  std::size_t max_bytes = 0;
+  bool too_long = false;
 };
 
-std::size_t append_body(char* data, std::size_t size, std::size_t count, void* transfer) {
-  static_cast<Transfer*>(transfer)->body.append(data, size * count);
+// A body that outgrows its limit is cut off here, whatever length the server announced.
+std::size_t append_body(char* data, std::size_t size, std::size_t count, void* raw) {
+  auto& transfer = *static_cast<Transfer*>(raw);
+  if (transfer.body.size() + size * count > transfer.max_bytes) {
+    transfer.too_long = true;
+    return 0;
+  }
+  transfer.body.append(data, size * count);
   return size * count;
 }
 
@@ -24,7 +32,7 @@ int check_stop(void* transfer, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-CurlHttpClient::CurlHttpClient() {
+CurlHttpClient::CurlHttpClient(std::string ca_file) : ca_file_(std::move(ca_file)) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
 }
 CurlHttpClient::~CurlHttpClient() {
@@ -32,10 +40,13 @@ CurlHttpClient::~CurlHttpClient() {
 }
 
 std::variant<HttpResponse, HttpError> CurlHttpClient::get(const std::string& url,
+                                                          std::size_t max_bytes,
                                                           std::stop_token stop) {
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
   if (!curl) return HttpError{"cannot start an HTTP request"};
-  Transfer transfer{{}, std::move(stop)};
+  Transfer transfer{{}, std::move(stop), max_bytes};
+  // What was asked for over https is never fetched in the clear, however the server redirects.
+  const bool secure = url.starts_with("https:");
   CURL* handle = curl.get();
   curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
@@ -45,7 +56,10 @@ std::variant<HttpResponse, HttpError> CurlHttpClient::get(const std::string& url
   curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 60L);
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+  // Refused at once when the server announces more.
+  curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_bytes));
+  if (!ca_file_.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, ca_file_.c_str());
   curl_easy_setopt(handle, CURLOPT_USERAGENT, "Tessel desktop");
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);  // worker threads must not get SIGALRM
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
@@ -55,6 +69,13 @@ std::variant<HttpResponse, HttpError> CurlHttpClient::get(const std::string& url
   curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
   const auto code = curl_easy_perform(handle);
   if (code == CURLE_ABORTED_BY_CALLBACK) return HttpError{"the transfer was stopped"};
+  if (code == CURLE_FILESIZE_EXCEEDED || transfer.too_long) {
+    return HttpError{"the answer is longer than " + std::to_string(max_bytes) + " bytes"};
+  }
+  // Only a redirect can lead an https request to another scheme.
+  if (code == CURLE_UNSUPPORTED_PROTOCOL && secure) {
+    return HttpError{"refused a redirect from https to another scheme"};
+  }
   if (code != CURLE_OK) return HttpError{curl_easy_strerror(code)};
   HttpResponse response;
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);

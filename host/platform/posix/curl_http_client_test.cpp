@@ -14,6 +14,8 @@
 namespace tessel::platform::posix {
 namespace {
 
+constexpr std::size_t kLimit = 1 << 20;
+
 class CurlHttpClientTest : public ::testing::Test {
  protected:
   CurlHttpClientTest() {
@@ -60,30 +62,30 @@ class CurlHttpClientTest : public ::testing::Test {
 
 TEST_F(CurlHttpClientTest, AnswersStatusAndBodyAndFollowsRedirects) {
   for (const auto* path : {"/file", "/moved"}) {
-    const auto answer = client_.get(url(path), {});
+    const auto answer = client_.get(url(path), kLimit, {});
     const auto* response = std::get_if<HttpResponse>(&answer);
     ASSERT_NE(response, nullptr) << path;
     EXPECT_EQ(response->status, 200);
     EXPECT_EQ(response->body, std::string("bin\0ary", 7));
   }
-  const auto missing = client_.get(url("/missing"), {});
+  const auto missing = client_.get(url("/missing"), kLimit, {});
   ASSERT_TRUE(std::holds_alternative<HttpResponse>(missing));
   EXPECT_EQ(std::get<HttpResponse>(missing).status, 404);
 }
 
 TEST_F(CurlHttpClientTest, OnlyHttpAndHttpsAreSpoken) {
   for (const auto* address : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/"}) {
-    const auto answer = client_.get(address, {});
+    const auto answer = client_.get(address, kLimit, {});
     ASSERT_TRUE(std::holds_alternative<HttpError>(answer)) << address;
   }
-  const auto refused = client_.get("http://127.0.0.1:1/", {});
+  const auto refused = client_.get("http://127.0.0.1:1/", kLimit, {});
   ASSERT_TRUE(std::holds_alternative<HttpError>(refused));
 }
 
 TEST_F(CurlHttpClientTest, AStopRequestEndsATransferThatIsWaitingForTheServer) {
   std::stop_source stop;
   std::variant<HttpResponse, HttpError> answer;
-  std::thread request([&] { answer = client_.get(url("/stalled"), stop.get_token()); });
+  std::thread request([&] { answer = client_.get(url("/stalled"), kLimit, stop.get_token()); });
   stalled_.wait();
   stop.request_stop();
   request.join();  // without the stop this would wait for the server's release in teardown

@@ -143,6 +143,15 @@ check "a damaged index reads as empty" "ok []" "$(run_probe $service "$(msg acco
 check "the damaged index is reported once per read" 1 \
   "$(grep -c '^desktop_lib::vault: vault: the accounts index could not be read; starting it over$' "$work/log")"
 
+# Any program of the user can plant an item under our names; bytes that are not text read as
+# no entry (the page could not be given them), and the next write replaces them.
+printf '\xff\xfe\x80' |
+  secret-tool store --label=planted xdg:schema app.tessel.Credential service $service entry session
+check "a session item that is not text reads as empty" "ok null" \
+  "$(run_probe $service "$(msg session_get)")"
+check "the item that is not text is reported" 1 \
+  "$(grep -c '^desktop_lib::vault: vault: a stored entry holds bytes that are not text; it reads as empty$' "$work/log")"
+
 cleared=$(run_probe $service "$(msg session_clear)" "$(msg session_clear)" \
   "$(msg account_token_clear '{"userId":"u-1_A"}')" "$(msg account_token_clear '{"userId":"nul"}')" \
   "$(msg accounts_index_set '{"accounts":[]}')" \

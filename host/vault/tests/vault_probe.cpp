@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include <glib.h>
+
 #include "commands/bridge.h"
 #include "config/app_origins.h"
 #include "platform/gtk/secret_store.h"
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
     tessel::commands::handle_bridge_message(
         dispatcher, origins, page, argv[i],
         [&answer](tessel::platform::BridgeAnswer reply) { answer = std::move(reply); });
+    // The store answers from the main loop, as it does in the app.
+    while (!answer) g_main_context_iteration(nullptr, TRUE);
     std::cout << (answer && answer->ok ? "ok " : "error ") << (answer ? answer->text : "no answer")
               << std::endl;
   }
