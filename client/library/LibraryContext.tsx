@@ -39,17 +39,25 @@ export function useListRows(): readonly Drop[] {
   return useDeferredValue(useVisible(), NO_ROWS);
 }
 
-/** The view's total and new drops before narrowing, one render behind the list. */
+const WAITING_TALLY = { value: NO_VIEW_TALLY };
+const WAITING_COUNTS = { value: NO_COUNTS };
+
+/**
+ * The view's total and new drops before narrowing, one render behind the list; nothing while
+ * the library is still being taken in, as counting part of it would tell a wrong number.
+ */
 export function useViewTally(): ViewTally {
   const drops = useLibraryState((state) => state.drops);
   const trash = useLibraryState((state) => state.trash);
   const view = useLibraryState((state) => state.view);
   const categories = useLibraryState((state) => state.categories);
+  const partial = useLibraryState((state) => state.partial && state.view !== 'trash');
   const input = useMemo(
-    () => ({ drops, trash, view, categories }),
-    [drops, trash, view, categories],
+    () => ({ drops, trash, view, categories, partial }),
+    [drops, trash, view, categories, partial],
   );
-  return useOutcome(viewTally(useDeferredValue(input)), NO_VIEW_TALLY);
+  const deferred = useDeferredValue(input);
+  return useOutcome(deferred.partial ? WAITING_TALLY : viewTally(deferred), NO_VIEW_TALLY);
 }
 
 /**
@@ -70,10 +78,12 @@ export function useOutcome<T>(outcome: Outcome<T>, initial: T): T {
   return 'value' in outcome ? outcome.value : settled;
 }
 
-/** The sidebar's counts, one render behind the list. */
+/** The sidebar's counts, one render behind the list; nothing while the library is taken in. */
 export function useDeferredCounts() {
   const drops = useLibraryState((state) => state.drops);
   const categories = useLibraryState((state) => state.categories);
-  const input = useMemo(() => ({ drops, categories }), [drops, categories]);
-  return useOutcome(countsOf(useDeferredValue(input)), NO_COUNTS);
+  const partial = useLibraryState((state) => state.partial);
+  const input = useMemo(() => ({ drops, categories, partial }), [drops, categories, partial]);
+  const deferred = useDeferredValue(input);
+  return useOutcome(deferred.partial ? WAITING_COUNTS : countsOf(deferred), NO_COUNTS);
 }

@@ -75,6 +75,26 @@ describe('the library shell', () => {
     act(() => window.history.back());
   });
 
+  test('a library still coming in shows its rows, counts nothing, and says it is loading', () => {
+    const { library } = renderShell();
+    act(() => library.access.write({ partial: true }));
+    const sidebar = screen.getByRole('navigation', { name: 'Library' });
+    expect(within(sidebar).getByRole('button', { name: /All drops/ })).not.toHaveTextContent(/\d/);
+    expect(screen.getByText('Still loading…')).toBeInTheDocument();
+    expect(screen.queryByRole('status', { name: 'Loading drops' })).toBeNull();
+    act(() => library.openView('favorites'));
+    act(() => library.access.write({ drops: [], byId: new Map() }));
+    expect(screen.queryByRole('heading', { name: /No favorites/ })).toBeNull();
+    expect(screen.getByRole('status', { name: 'Loading drops' })).toBeInTheDocument();
+
+    act(() =>
+      library.access.write({ partial: false, drops, byId: new Map(drops.map((d) => [d.id, d])) }),
+    );
+    act(() => library.openView('all'));
+    expect(within(sidebar).getByRole('button', { name: /All drops/ })).toHaveTextContent('2');
+    expect(screen.queryByText('Still loading…')).toBeNull();
+  });
+
   test('keys drive the store: J, X, Escape, G then F, and the sidebar toggle', async () => {
     const { library, updateDrop } = renderShell();
     key('j');

@@ -262,6 +262,24 @@ describe('drop lists', () => {
     await expect(client.listDrops(since)).rejects.toMatchObject({ code: 'network' });
   });
 
+  it('hands a large list over in parts once, the first at once, and reads through after', async () => {
+    const drops = Array.from({ length: DROPS_PER_PART + 1 }, (_, i) => makeDrop(`d${i}`));
+    await writeDropList(cache, 'u1:w1:drops', { drops, serverTime: 't', deletedIds: [] });
+    service.put('a');
+    const client = open();
+    await client.listWorkspaces();
+
+    const parts = await client.listDropsInParts();
+    expect(parts?.first.drops).toHaveLength(DROPS_PER_PART);
+    const rest = await parts?.rest?.next();
+    expect(rest?.map((drop) => drop.id)).toEqual([`d${DROPS_PER_PART}`]);
+    expect(await parts?.rest?.next()).toBeNull();
+    expect(service.count('GET /drops')).toBe(0);
+    const again = await client.listDropsInParts();
+    expect(ids(again?.first)).toEqual(['a']);
+    expect(again?.rest).toBeUndefined();
+  });
+
   it('keeps a large list in parts and reads it back whole, in order', async () => {
     const drops = Array.from({ length: DROPS_PER_PART * 2 + 1 }, (_, i) => makeDrop(`d${i}`));
     await writeDropList(cache, 'u1:w1:drops', { drops, serverTime: 't', deletedIds: [] });
@@ -321,6 +339,23 @@ describe('drop lists', () => {
 });
 
 describe('mergeDelta', () => {
+  it('keeps a newest-first list newest first: new drops and drops saved anew take their place', () => {
+    const at = (id: string, day: number) =>
+      makeDrop(id, { savedAt: `2025-01-0${day}T00:00:00.000Z` });
+    const cached = {
+      drops: [at('c', 6), at('b', 4), at('a', 2)],
+      serverTime: 't1',
+      deletedIds: [],
+    };
+    const merged = mergeDelta(cached, {
+      drops: [at('e', 3), at('b', 1), at('d', 8), at('c', 6)],
+      serverTime: 't2',
+      deletedIds: ['a'],
+    });
+    expect(ids(merged)).toEqual(['d', 'c', 'e', 'b']);
+    expect(knownNewestFirst(merged.drops)).toBe(true);
+  });
+
   it('puts changed drops by id, removes deleted ids, and takes the delta time', () => {
     const drop = (id: string, title = id) =>
       ({ id, title }) as unknown as DropList['drops'][number];

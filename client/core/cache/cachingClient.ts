@@ -3,7 +3,7 @@ import { workspaceTag } from '../api/workspaceTag';
 import type { DropList } from '../model/drop';
 import type { Status } from '../model/status';
 import type { LocalCache } from './cache';
-import { readDropList, writeDropList } from './cachedDropList';
+import { openDropList, readDropList, writeDropList, type DropListParts } from './cachedDropList';
 import { mergeDelta } from './mergeDelta';
 import { isOffline } from './offline';
 
@@ -20,6 +20,15 @@ interface Keeping<T> {
   keep(answer: NonNullable<T>): void;
 }
 
+/** The service client with the cached drop list handed over a part at a time. */
+export interface CachingClient extends ServiceClient {
+  /**
+   * `listDrops` without a time, for a caller that takes a list in parts: the first call for a
+   * workspace in this page answers the cached list's first part at once, with its rest to follow.
+   */
+  listDropsInParts(): Promise<DropListParts | undefined>;
+}
+
 /**
  * The service client for one user, answering from the local cache where the service cannot be
  * reached and opening each workspace's library from the cache before asking the service.
@@ -29,12 +38,13 @@ export function createCachingClient(
   client: ServiceClient,
   cache: LocalCache,
   userId: string,
-): ServiceClient {
+): CachingClient {
   // The workspace the cached answers belong to, as the last workspace answer named it.
   let workspaceKey = NO_WORKSPACE;
   const dropListsAsked = new Set<string>();
-  // The last drop list known to be in the cache, so a delta is merged without reading it back.
-  let known: { key: string; list: DropList } | null = null;
+  // The last drop list known to be in the cache, so a delta is merged without reading it back;
+  // a list still being read is known once its last part is in.
+  let known: { key: string; list: DropList | Promise<DropList | undefined> } | null = null;
   let merging: Promise<void> = Promise.resolve();
   // Merged lists are written back at most once per interval: a large list takes a moment to
   // encode, and an older cached list only makes the next delta a little longer.
@@ -102,10 +112,23 @@ export function createCachingClient(
     // An empty delta leaves the cached list as it is, for the same reason.
     if (delta.drops.length === 0 && delta.deletedIds.length === 0) return;
     merging = merging.then(async () => {
-      const base = known?.key === key ? known.list : await cachedList(key);
+      const base = (known?.key === key ? await known.list : undefined) ?? (await cachedList(key));
       if (base) writeListSoon(key, mergeDelta(base, delta));
     });
   }
+
+  /** Whether this is the first time the workspace's list is asked for in this page. */
+  const firstAsked = (key: string) => {
+    if (keptFor() === null || dropListsAsked.has(key)) return false;
+    dropListsAsked.add(key);
+    return true;
+  };
+
+  const readListThrough = (key: string) =>
+    readThrough(() => client.listDrops(), {
+      find: () => cachedList(key),
+      keep: (list) => writeList(key, list),
+    });
 
   const listDrops: Operation<'listDrops'> = async (query) => {
     const key = keyOf('drops');
@@ -115,19 +138,28 @@ export function createCachingClient(
       if (delta && stillFor(before)) mergeIntoCache(key, delta);
       return delta;
     }
-    if (keptFor() !== null && !dropListsAsked.has(key)) {
-      dropListsAsked.add(key);
+    if (firstAsked(key)) {
       const list = await cachedList(key);
       if (list) {
         known = { key, list };
         return list;
       }
     }
-    return readThrough(() => client.listDrops(), {
-      find: () => cachedList(key),
-      keep: (list) => writeList(key, list),
-    });
+    return readListThrough(key);
   };
+
+  async function listDropsInParts(): Promise<DropListParts | undefined> {
+    const key = keyOf('drops');
+    if (firstAsked(key)) {
+      const reading = await openDropList(cache, key).catch(() => undefined);
+      if (reading) {
+        known = { key, list: reading.whole };
+        return reading;
+      }
+    }
+    const list = await readListThrough(key);
+    return list ? { first: list } : undefined;
+  }
 
   return {
     ...client,
@@ -152,6 +184,7 @@ export function createCachingClient(
       return answer;
     },
     listDrops,
+    listDropsInParts,
     listCategories: () => readThrough(() => client.listCategories(), record('categories')),
     listProjects: () => readThrough(() => client.listProjects(), record('projects')),
     // The service reports its active workspace there: a status of another one is not this key's.

@@ -44,3 +44,41 @@ export function withReplaced(list: readonly Drop[], current: Drop | undefined, n
   }
   return copy;
 }
+
+/** Sorts `list` newest first, in place, and notes it. */
+export function sortNewestFirst(list: Drop[]): Drop[] {
+  list.sort((a, b) => (comesFirst(a, b) ? -1 : 1));
+  markNewestFirst(list);
+  return list;
+}
+
+/**
+ * Two newest-first lists as one newest-first list, in one walk: drops that arrive, or move in
+ * time, take their place in a large list without the whole list being sorted again.
+ */
+export function mergeNewestFirst(a: readonly Drop[], b: readonly Drop[]): Drop[] {
+  const lastA = a.at(-1);
+  const firstB = b[0];
+  let merged: Drop[];
+  if (!lastA || !firstB || comesFirst(lastA, firstB)) merged = a.concat(b);
+  else {
+    merged = [];
+    let i = 0;
+    let j = 0;
+    while (i < a.length && j < b.length) {
+      const left = a[i] as Drop;
+      const right = b[j] as Drop;
+      if (comesFirst(left, right)) {
+        merged.push(left);
+        i += 1;
+      } else {
+        merged.push(right);
+        j += 1;
+      }
+    }
+    for (; i < a.length; i += 1) merged.push(a[i] as Drop);
+    for (; j < b.length; j += 1) merged.push(b[j] as Drop);
+  }
+  markNewestFirst(merged);
+  return merged;
+}

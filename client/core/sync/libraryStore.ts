@@ -9,6 +9,11 @@ export interface LoadedLibrary {
   load: LoadState;
   /** The code of the failed first load. */
   loadError: string | null;
+  /**
+   * The drops are the first of a cached list whose rest is still being taken in: they show,
+   * but nothing may be counted from them or read as complete.
+   */
+  partial: boolean;
   byId: ReadonlyMap<string, Drop>;
   /** The values of `byId`, replaced whole on every change. */
   drops: readonly Drop[];
@@ -28,6 +33,7 @@ export function initialLoaded(shared = false): LoadedLibrary {
   return {
     load: 'idle',
     loadError: null,
+    partial: false,
     byId: new Map(),
     drops: [],
     serverTime: null,
@@ -44,9 +50,9 @@ export interface LibraryStoreAccess {
   write(change: Partial<LoadedLibrary>): void;
   /**
    * Works out now what the store will show once `change` is written, so that a large list is
-   * derived in a task of its own and writing it costs only the drawing.
+   * derived in tasks of its own and writing it costs only the drawing; settles once it is made.
    */
-  prepare?(change: Partial<LoadedLibrary>): void;
+  prepare?(change: Partial<LoadedLibrary>): void | Promise<void>;
   /** Drops selected ids that are no longer listed. */
   pruneSelection(): void;
   /**

@@ -158,14 +158,13 @@ describe('the delta refresh', () => {
     expect(knownNewestFirst(store.read().drops)).toBe(false);
   });
 
-  it.each([
-    ['a new drop older than the first', 'e', day(1)],
-    ['a drop saved at another time', 'c', day(20)],
-  ])('no longer knows the list newest first after %s', async (_, id, savedAt) => {
-    const { store, sync } = await newestFirstLibrary();
-    service.put(id, { savedAt });
+  it('merges a new drop older than the first, and a drop saved anew, into their places', async () => {
+    const { store, sync, titles } = await newestFirstLibrary();
+    service.put('e', { savedAt: day(8) });
+    service.put('c', { savedAt: day(20) });
     await sync.refresh();
-    expect(knownNewestFirst(store.read().drops)).toBe(false);
+    expect(titles()).toEqual(['Drop c', 'Drop a', 'Drop b', 'Drop e']);
+    expect(knownNewestFirst(store.read().drops)).toBe(true);
   });
 
   it('puts changed drops, removes deleted ones, moves the cursor and keeps an unchanged list', async () => {
@@ -174,8 +173,8 @@ describe('the delta refresh', () => {
     service.remove('c');
     const last = service.put('d');
     await sync.refresh();
-    // New drops come first; the others keep their places.
-    expect(titles()).toEqual(['Drop d', 'changed', 'Drop b']);
+    // A new drop takes its place in time (equal times in id order); the others keep theirs.
+    expect(titles()).toEqual(['changed', 'Drop b', 'Drop d']);
     expect(store.read().serverTime).toBe(last.updatedAt);
 
     const before = store.read().drops;

@@ -37,6 +37,7 @@ export function createLibrarySync(options: LibrarySyncOptions) {
     writes,
     generation: () => generation,
     passedOver: new Map(),
+    arriving: null,
   };
 
   /**

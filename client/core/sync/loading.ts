@@ -1,18 +1,24 @@
 import { errorCode } from '../api/errors';
 import { followActiveWorkspace, WORKSPACE_CHANGED } from '../api/workspaceTag';
 import type { ServiceClient } from '../api/serviceClient';
+import type { DropListParts } from '../cache/cachedDropList';
 import type { Drop } from '../model/drop';
-import { comesFirst, knownNewestFirst, markNewestFirst } from '../model/dropOrder';
+import { knownNewestFirst, mergeNewestFirst, sortNewestFirst } from '../model/dropOrder';
 import type { Category, Project } from '../model/library';
 import type { Status } from '../model/status';
 import type { LibraryStoreAccess, LoadedLibrary } from './libraryStore';
-import { inSlices, nextTask } from './slices';
+import { indexList } from './indexList';
+import { takeRest, type ArrivingRest } from './restLoading';
+import { nextTask } from './slices';
 import type { WriteBookkeeping } from './writeBookkeeping';
 
 export type LoadingClient = Pick<
   ServiceClient,
   'listDrops' | 'listCategories' | 'listProjects' | 'status' | 'sync'
->;
+> & {
+  /** The drop list in parts, where a cache can hand its first part over before the rest. */
+  listDropsInParts?(): Promise<DropListParts | undefined>;
+};
 
 export interface LoadContext {
   client: LoadingClient;
@@ -26,6 +32,8 @@ export interface LoadContext {
    * a write taken back leaves the drop older than the service's copy.
    */
   passedOver: Map<string, Drop>;
+  /** The rest of a cached list being taken in behind the drops shown, while it is. */
+  arriving: ArrivingRest | null;
 }
 
 /**
@@ -60,76 +68,87 @@ function keptIfSame<T extends Category | Project>(shown: readonly T[], read: T[]
   return same ? shown : read;
 }
 
-/**
- * Adds the drops from `from` to `to` to the index, noting whether the list is still newest
- * first: the walk is made anyway, and a list known to be in order is never sorted again.
- */
-function indexDrops(
-  drops: readonly Drop[],
-  from: number,
-  to: number,
-  index: { byId: Map<string, Drop>; newestFirst: boolean; known: boolean },
-): void {
-  for (let at = from; at < to; at += 1) {
-    const drop = drops[at] as Drop;
-    index.byId.set(drop.id, drop);
-    if (!index.known && index.newestFirst && at > 0 && !comesFirst(drops[at - 1] as Drop, drop)) {
-      index.newestFirst = false;
-    }
-  }
+/** The drop list in parts where the client hands it over so, else whole. */
+async function openDrops(client: LoadingClient): Promise<DropListParts | undefined> {
+  if (client.listDropsInParts) return client.listDropsInParts();
+  const list = await client.listDrops();
+  return list ? { first: list } : undefined;
 }
 
-/** Everything of the workspace at once, while the library has nothing to show yet. */
-export async function fullLoad({ client, store, writes, generation }: LoadContext): Promise<void> {
+/**
+ * The first part of a list to show before its rest is in: a list that is not newest first is
+ * taken in whole first, as its later parts would move the rows already shown.
+ */
+async function firstToShow(
+  { first, rest }: DropListParts,
+  stop: () => boolean,
+): Promise<DropListParts | null> {
+  if (!rest || knownNewestFirst(first.drops)) return { first, rest };
+  const drops = [...first.drops];
+  for (let part = await rest.next(); part !== null; part = await rest.next()) {
+    if (stop()) {
+      rest.stop();
+      return null;
+    }
+    for (const drop of part) drops.push(drop);
+  }
+  return { first: { ...first, drops } };
+}
+
+/**
+ * Everything of the workspace at once, while the library has nothing to show yet. A list the
+ * cache hands over in parts shows its first part at once; the rest is taken in behind it.
+ */
+export async function fullLoad(context: LoadContext): Promise<void> {
+  const { client, store, writes, generation } = context;
   if (store.read().load !== 'ready') store.write({ load: 'loading' });
   const started = generation();
+  const stale = () => generation() !== started;
   try {
-    const [list, categories, projects, read] = await Promise.all([
-      client.listDrops(),
+    const [opened, categories, projects, read] = await Promise.all([
+      openDrops(client),
       client.listCategories(),
       client.listProjects(),
       client.status().catch(() => null),
     ]);
-    if (generation() !== started) return;
-    if (!list) throw new Error('no drop list');
+    if (stale()) {
+      opened?.rest?.stop();
+      return;
+    }
+    if (!opened) throw new Error('no drop list');
     const status = ownStatus(read);
-    // A list from the cache may say already that it is newest first.
-    const known = knownNewestFirst(list.drops);
-    const index = { byId: new Map<string, Drop>(), newestFirst: true, known };
-    const indexed = await inSlices(
-      list.drops.length,
-      (from, to) => indexDrops(list.drops, from, to, index),
-      () => generation() !== started,
-    );
-    if (!indexed) return;
-    const { byId } = index;
-    // Drops deleted but not sent yet stay away: there are few of them, against every drop.
-    for (const id of writes.heldIds()) byId.delete(id);
-    // The list itself when every drop made it in: no copy of a large list.
-    const drops = byId.size === list.drops.length ? list.drops : [...byId.values()];
-    if (index.newestFirst) markNewestFirst(drops);
+    const shown = await firstToShow(opened, stale);
+    const indexed = shown && (await indexList(shown.first, writes, stale));
+    if (!shown || !indexed) {
+      opened.rest?.stop();
+      return;
+    }
     const sortedProjects = byPosition(projects);
     const change: Partial<LoadedLibrary> = {
-      byId,
-      drops,
-      serverTime: list.serverTime,
+      ...indexed,
+      serverTime: shown.first.serverTime,
       categories: byPosition(categories),
       projects: sortedProjects,
       ...(status ? { status } : {}),
       load: 'ready',
       loadError: null,
+      partial: shown.rest !== undefined,
     };
-    // The list to show is made in one task and drawn in the next: never both in one.
-    store.prepare?.(change);
+    // The list to show is made in tasks of its own and drawn in the next: never both in one.
+    await store.prepare?.(change);
     await nextTask();
-    if (generation() !== started) return;
+    if (stale()) {
+      shown.rest?.stop();
+      return;
+    }
     store.write(change);
+    if (shown.rest) void takeRest(context, shown.rest, started);
     store.loadIconSets?.(sortedProjects);
     store.loadTrashOnce?.();
   } catch (error) {
     const code = errorCode(error);
     // A workspace switched elsewhere is being followed: the next workspace loads instead.
-    if (generation() !== started || store.read().load === 'ready' || code === WORKSPACE_CHANGED) {
+    if (stale() || store.read().load === 'ready' || code === WORKSPACE_CHANGED) {
       return;
     }
     store.write({ load: 'error', loadError: code });
@@ -137,30 +156,27 @@ export async function fullLoad({ client, store, writes, generation }: LoadContex
 }
 
 /**
- * The list after a delta: the old list in its order (changed drops replaced, deleted ones gone),
- * new ones first, fresh first. A list known to be fresh first stays known so when no drop
- * moved in time and the new ones are no older than the old first one: no walk to check it.
+ * The list after a delta: the old list in its order, changed drops replaced and deleted ones
+ * gone. In a newest-first list, new drops and drops whose time changed are merged into their
+ * place, so the list stays known newest first with no sort; in another list they come first.
  */
 function listAfterDelta(
   byId: ReadonlyMap<string, Drop>,
-  added: Drop[],
-  moved: boolean,
-  before: readonly Drop[],
+  placed: ReadonlySet<string>,
+  before: Pick<LoadedLibrary, 'byId' | 'drops'>,
 ): Drop[] {
-  // A delta naming a new drop twice keeps its last copy, as the map does.
-  const fresh = added.map((drop) => byId.get(drop.id) ?? drop);
-  fresh.sort((a, b) => (comesFirst(a, b) ? -1 : 1));
-  const list = [...fresh];
-  for (const drop of before) {
+  const ordered = knownNewestFirst(before.drops);
+  const kept: Drop[] = [];
+  for (const drop of before.drops) {
     const now = byId.get(drop.id);
-    if (now) list.push(now);
+    if (now && !(ordered && placed.has(drop.id))) kept.push(now);
   }
-  const oldest = fresh.at(-1);
-  const first = list[fresh.length];
-  if (!moved && knownNewestFirst(before) && (!oldest || !first || comesFirst(oldest, first))) {
-    markNewestFirst(list);
-  }
-  return list;
+  // A delta naming a drop twice keeps its last copy, as the map does.
+  const fresh = [...placed]
+    .filter((id) => ordered || !before.byId.has(id))
+    .map((id) => byId.get(id) as Drop);
+  sortNewestFirst(fresh);
+  return ordered ? mergeNewestFirst(kept, fresh) : [...fresh, ...kept];
 }
 
 /**
@@ -168,10 +184,8 @@ function listAfterDelta(
  * flight, a deletion held back, or a copy no newer than the one shown (a delta read before a
  * write finished must not put the older copy back).
  */
-export async function deltaRefresh(
-  { client, store, writes, generation, passedOver }: LoadContext,
-  lists: boolean,
-): Promise<void> {
+export async function deltaRefresh(context: LoadContext, lists: boolean): Promise<void> {
+  const { client, store, writes, generation, passedOver } = context;
   const { serverTime } = store.read();
   const started = generation();
   try {
@@ -183,8 +197,8 @@ export async function deltaRefresh(
     if (generation() !== started || !delta) return;
     const current = store.read();
     let byId: Map<string, Drop> | null = null;
-    const added: Drop[] = [];
-    let moved = false;
+    // New drops, and drops whose time changed: they take a new place in the list.
+    const placed = new Set<string>();
     // Copies passed over before come first, so a newer copy in this delta wins over them; one
     // of a drop no longer shown stays away (a local change took it out, the service says why).
     const weighed: Drop[] = [];
@@ -202,20 +216,22 @@ export async function deltaRefresh(
       const shown = current.byId.get(drop.id);
       if (shown && shown.updatedAt >= drop.updatedAt) continue;
       byId ??= new Map(current.byId);
-      if (!byId.has(drop.id)) added.push(drop);
-      else if (shown?.savedAt !== drop.savedAt) moved = true;
+      if (shown?.savedAt !== drop.savedAt) placed.add(drop.id);
       byId.set(drop.id, drop);
     }
     for (const id of delta.deletedIds) {
       passedOver.delete(id);
-      if (!current.byId.has(id)) continue;
+      placed.delete(id);
+      // A part still to come may hold the drop: it must not come back with it.
+      context.arriving?.removed.add(id);
+      if (!(byId ?? current.byId).has(id)) continue;
       byId ??= new Map(current.byId);
       byId.delete(id);
     }
     const change: Partial<LoadedLibrary> = { serverTime: delta.serverTime };
     if (byId) {
       change.byId = byId;
-      change.drops = listAfterDelta(byId, added, moved, current.drops);
+      change.drops = listAfterDelta(byId, placed, current);
     }
     if (categories) {
       const kept = keptIfSame(current.categories, byPosition(categories));

@@ -14,6 +14,21 @@ export function nextTask(): Promise<void> {
   });
 }
 
+/** A page that is not shown gets no frames: it waits this long (ms) at most for one. */
+const FRAME_WAIT_MS = 100;
+
+/** Lets the page draw a frame of what it has before going on. */
+export function afterPaint(): Promise<void> {
+  return new Promise((resolve) => {
+    const timer = setTimeout(resolve, FRAME_WAIT_MS);
+    requestAnimationFrame(() => {
+      clearTimeout(timer);
+      // A frame's callbacks run before its painting: go on in the task after it.
+      void nextTask().then(resolve);
+    });
+  });
+}
+
 /**
  * Calls `step` over `length` items a slice of `size` at a time, with a task between slices;
  * after each pause, `stop` may end the walk, which then answers false.

@@ -1,5 +1,14 @@
 import { makeDrop } from '../../core/model/testing/makeDrop';
-import { DEFAULT_SORT, nextSort, parseSort, sortDrops, type Sort, type SortColumn } from './sort';
+import { collationKey } from './collationKey';
+import {
+  DEFAULT_SORT,
+  nextSort,
+  parseSort,
+  sortDrops,
+  sortJob,
+  type Sort,
+  type SortColumn,
+} from './sort';
 
 const collator = new Intl.Collator('en', { sensitivity: 'base', numeric: true });
 const categories = [
@@ -99,5 +108,54 @@ describe('sort cycle and stored sorts', () => {
     [undefined, DEFAULT_SORT],
   ])('stored %s reads as %o', (text, expected) => {
     expect(parseSort(text)).toEqual(expected);
+  });
+});
+
+describe('sorting a large list a slice at a time', () => {
+  const random = (seed: number) => () => {
+    seed = (seed * 1664525 + 1013904223) >>> 0;
+    return seed / 2 ** 32;
+  };
+
+  test('keys compare as plain strings exactly as the collator compares the texts', () => {
+    const next = random(7);
+    const alphabet = ` aAbBzZ09_-.,:'"()!?&#$%/é01${'ü'}`;
+    const text = () =>
+      Array.from({ length: 1 + Math.floor(next() * 8) }, () =>
+        alphabet.charAt(Math.floor(next() * alphabet.length)),
+      ).join('');
+    const texts = Array.from({ length: 400 }, text);
+    const sign = (n: number) => Math.sign(n);
+    for (let at = 1; at < texts.length; at += 1) {
+      const [a, b] = [texts[at - 1] as string, texts[at] as string];
+      const [keyA, keyB] = [collationKey(a, collator), collationKey(b, collator)];
+      expect(keyA).not.toBeNull();
+      const plain = (keyA as string) < (keyB as string) ? -1 : keyA === keyB ? 0 : 1;
+      expect([a, b, plain]).toEqual([a, b, sign(collator.compare(a, b))]);
+    }
+    expect(collationKey('日本', collator)).toBeNull();
+  });
+
+  test('a sort stopped at every look at the clock ends as one done at once', () => {
+    const next = random(3);
+    const words = ['apple', 'Äpfel', '日記', 'item 10', 'item 9', '', 'zebra', 'Zoë'];
+    const drops = Array.from({ length: 3000 }, (_, at) =>
+      makeDrop({
+        id: `d${at}`,
+        title: `${words[Math.floor(next() * words.length)]} ${Math.floor(next() * 50)}`,
+        savedAt: new Date(Date.UTC(2025, 0, 1) + Math.floor(next() * 500) * 60_000).toISOString(),
+      }),
+    );
+    const sort: Sort = { column: 'title', direction: 'desc' };
+    const job = sortJob(drops, sort, { categories, collator });
+    let tasks = 0;
+    while (!job.run(0)) tasks += 1;
+    expect(tasks).toBeGreaterThan(10);
+    const plain = [...drops].sort(
+      (a, b) =>
+        -collator.compare(a.title ?? '', b.title ?? '') ||
+        (a.savedAt > b.savedAt ? -1 : a.savedAt < b.savedAt ? 1 : a.id < b.id ? -1 : 1),
+    );
+    expect(job.result?.map((drop) => drop.id)).toEqual(plain.map((drop) => drop.id));
   });
 });

@@ -1,7 +1,8 @@
 import type { Drop } from '../../core/model/drop';
-import { isNewestFirst } from '../../core/model/dropOrder';
 import type { Category } from '../../core/model/library';
+import { collationKey } from './collationKey';
 import { dropFacts } from './facts';
+import { SortJob, type SortText } from './sortJob';
 
 export const SORT_COLUMNS = ['saved', 'title', 'platform', 'author', 'categories'] as const;
 export type SortColumn = (typeof SORT_COLUMNS)[number];
@@ -68,7 +69,7 @@ export interface SortContext {
   collator: Intl.Collator;
 }
 
-/** The key a drop is sorted by in a column other than `saved`; empty keys go last. */
+/** The text a drop is sorted by in a column other than `saved`; empty texts go last. */
 export function sortKey(
   drop: Drop,
   column: SortColumn,
@@ -93,49 +94,62 @@ export function sortKey(
   }
 }
 
-function byIdAscending(a: Drop, b: Drop): number {
-  return a.id < b.id ? -1 : a.id > b.id ? 1 : 0;
-}
+// Texts and keys made once per drop object, per collator and column: every later sort of the
+// same drops only compares. Categories depend on the category names, so they are kept per list.
+const keptTexts = new WeakMap<object, Map<string, WeakMap<Drop, SortText>>>();
 
-function bySavedDesc(a: Drop, b: Drop): number {
-  return a.savedAt > b.savedAt ? -1 : a.savedAt < b.savedAt ? 1 : byIdAscending(a, b);
-}
-
-/** Whether the drops stand in `compare`'s order already: one walk, at a fraction of a sort. */
-function inOrder(drops: readonly Drop[], compare: (a: Drop, b: Drop) => number): boolean {
-  for (let index = 1; index < drops.length; index += 1) {
-    if (compare(drops[index - 1] as Drop, drops[index] as Drop) > 0) return false;
+function textsFor(owner: object, column: string): WeakMap<Drop, SortText> {
+  let columns = keptTexts.get(owner);
+  if (!columns) {
+    columns = new Map();
+    keptTexts.set(owner, columns);
   }
-  return true;
+  let texts = columns.get(column);
+  if (!texts) {
+    texts = new WeakMap();
+    columns.set(column, texts);
+  }
+  return texts;
 }
 
-function bySavedAsc(a: Drop, b: Drop): number {
-  return a.savedAt < b.savedAt ? -1 : a.savedAt > b.savedAt ? 1 : byIdAscending(a, b);
+/** What each drop is sorted by in `column`, its key made once per drop object. */
+export function sortTexts(column: SortColumn, context: SortContext): (drop: Drop) => SortText {
+  if (column === 'saved') return (drop) => ({ text: drop.savedAt, key: drop.savedAt });
+  const names = new Map(context.categories.map((category) => [category.slug, category.name]));
+  const kept =
+    column === 'categories'
+      ? textsFor(context.categories, `${column}:${context.collator.resolvedOptions().locale}`)
+      : textsFor(context.collator, column);
+  return (drop) => {
+    let known = kept.get(drop);
+    if (!known) {
+      const text = sortKey(drop, column, names);
+      known = { text, key: collationKey(text, context.collator) };
+      kept.set(drop, known);
+    }
+    return known;
+  };
+}
+
+/** The sort of a whole list, to be run at once or a slice at a time. */
+export function sortJob(drops: readonly Drop[], sort: Sort, context: SortContext): SortJob {
+  return new SortJob({
+    drops,
+    column: sort.column,
+    direction: sort.direction,
+    categories: context.categories,
+    collator: context.collator,
+    text: sortTexts(sort.column, context),
+  });
 }
 
 /**
- * The drops in the order of `sort`. `saved` compares the ISO times; other columns compare their
- * keys with the collator, empty keys after all others in both directions. Ties go to the newer
- * drop, then to the smaller id.
+ * The drops in the order of `sort`, at once. `saved` compares the ISO times; other columns
+ * compare their texts as the collator does, empty texts after all others in both directions.
+ * Ties go to the newer drop, then to the smaller id.
  */
 export function sortDrops(drops: readonly Drop[], sort: Sort, context: SortContext): Drop[] {
-  const sign = sort.direction === 'asc' ? 1 : -1;
-  if (sort.column === 'saved') {
-    // Lists come newest first from the service, and loading notes it as it walks them.
-    if (sign < 0) return isNewestFirst(drops) ? [...drops] : [...drops].sort(bySavedDesc);
-    return inOrder(drops, bySavedAsc) ? [...drops] : [...drops].sort(bySavedAsc);
-  }
-  const names = new Map(context.categories.map((category) => [category.slug, category.name]));
-  const compare = context.collator.compare;
-  const keyed = drops.map((drop) => ({ drop, key: sortKey(drop, sort.column, names) }));
-  keyed.sort((a, b) => {
-    if (a.key === '' || b.key === '') {
-      if (a.key !== b.key) return a.key === '' ? 1 : -1;
-    } else {
-      const order = compare(a.key, b.key);
-      if (order !== 0) return order * sign;
-    }
-    return bySavedDesc(a.drop, b.drop);
-  });
-  return keyed.map((entry) => entry.drop);
+  const job = sortJob(drops, sort, context);
+  job.run(Infinity);
+  return job.result as Drop[];
 }

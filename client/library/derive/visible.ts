@@ -1,11 +1,12 @@
 import type { Drop } from '../../core/model/drop';
 import type { Category } from '../../core/model/library';
-import { createSelector, lruMemoize, weakMapMemoize } from 'reselect';
+import { createSelector, lruMemoize } from 'reselect';
 import { categorySlugs } from './categories';
 import { compileFilters, measuresTime, type FilterGroup } from './filters';
 import type { Inside } from './inside';
-import { isDefaultSort, sortDrops, type Sort, type SortColumn, type SortDirection } from './sort';
+import { isDefaultSort, type Sort } from './sort';
 import { viewTest } from './view';
+import { wholeListSort } from './wholeListSort';
 import type { ViewKey } from './viewKey';
 
 /** The store fields the visible list is made from. */
@@ -29,8 +30,19 @@ export interface ListInput {
  */
 export type TextRanker = (drops: readonly Drop[], query: string) => readonly Drop[] | null;
 
+/**
+ * Sorts a whole list: the sorted list when it can be had at once, else null (the sort goes on
+ * in later tasks, and the list is then worked out again).
+ */
+export type ListSorter = (
+  drops: readonly Drop[],
+  sort: Sort,
+  categories: readonly Category[],
+  locale: string,
+) => readonly Drop[] | null;
+
 const collators = new Map<string, Intl.Collator>();
-function collatorFor(locale: string): Intl.Collator {
+export function collatorFor(locale: string): Intl.Collator {
   let collator = collators.get(locale);
   if (!collator) {
     collator = new Intl.Collator(locale, { sensitivity: 'base', numeric: true });
@@ -39,20 +51,15 @@ function collatorFor(locale: string): Intl.Collator {
   return collator;
 }
 
-/**
- * A whole list in one sort, kept per list, sort and category list, so that changing the view or
- * a filter only walks an order already made.
- */
-const sortedList = weakMapMemoize(
-  (
-    drops: readonly Drop[],
-    column: SortColumn,
-    direction: SortDirection,
-    categories: readonly Category[],
-    locale: string,
-  ): readonly Drop[] =>
-    sortDrops(drops, { column, direction }, { categories, collator: collatorFor(locale) }),
-);
+/** Sorts at once, whatever it takes: for short lists, and for measuring. */
+export const sortAtOnce: ListSorter = (drops, sort, categories, locale) => {
+  const job = wholeListSort(drops, sort, categories, collatorFor(locale));
+  job.run(Infinity);
+  return job.result;
+};
+
+/** Leaves a list in its own order. */
+const keepOrder: ListSorter = (drops) => drops;
 
 export function baseList(input: Pick<ListInput, 'view' | 'drops' | 'trash'>): readonly Drop[] {
   return input.view === 'trash' ? (input.trash ?? []) : input.drops;
@@ -98,6 +105,7 @@ export function computeVisible(
   rank: TextRanker,
   locale: string,
   now: number,
+  sorter: ListSorter = sortAtOnce,
 ): Drop[] | null {
   const slugs = categorySlugs(input.categories);
   const query = input.query.trim();
@@ -113,8 +121,8 @@ export function computeVisible(
   const base = baseList(input);
   const trash = input.view === 'trash';
   if (!query) {
-    const { column, direction } = input.sort;
-    const sorted = sortedList(base, column, direction, input.categories, locale);
+    const sorted = sorter(base, input.sort, input.categories, locale);
+    if (!sorted) return null;
     return trash ? sorted.filter(passes) : pinnedFirst(sorted, passes);
   }
   // Nothing to narrow: the list itself, so that what the search keeps per list is kept.
@@ -122,13 +130,9 @@ export function computeVisible(
   const kept = narrows ? base.filter(passes) : base;
   const ranked = rank(kept, query);
   if (!ranked) return null;
-  let list = withInside(ranked, kept, input.inside, query);
-  if (!isDefaultSort(input.sort)) {
-    list = sortDrops(list, input.sort, {
-      categories: input.categories,
-      collator: collatorFor(locale),
-    });
-  }
+  let list: readonly Drop[] | null = withInside(ranked, kept, input.inside, query);
+  if (!isDefaultSort(input.sort)) list = sorter(list, input.sort, input.categories, locale);
+  if (!list) return null;
   return trash ? [...list] : pinnedFirst(list);
 }
 
@@ -161,8 +165,9 @@ export interface TimedListInput extends ListInput {
 export function createVisibleSelector(
   rank: () => TextRanker,
   locale: () => string,
-  /** Raised each time a ranking that had to wait is done: the list is then worked out again. */
+  /** Raised each time a ranking or sort that had to wait is done: the list is then made again. */
   ranked: () => number,
+  sorter: ListSorter = sortAtOnce,
 ) {
   let shown: Drop[] | null = null;
   return createSelector(
@@ -213,10 +218,11 @@ export function createVisibleSelector(
         keep,
         categories,
       };
+      // Until then, the list shown before; with none, the view in the list's own order.
       const list =
-        computeVisible(input, ranker, lang, clock) ??
+        computeVisible(input, ranker, lang, clock, sorter) ??
         shown ??
-        (computeVisible({ ...input, query: '' }, ranker, lang, clock) as Drop[]);
+        (computeVisible({ ...input, query: '' }, ranker, lang, clock, keepOrder) as Drop[]);
       shown = list;
       return list;
     },

@@ -99,6 +99,7 @@ export function ViewHeader() {
   const viewTotal = useViewTally().total;
   const tagTotal = useDeferredCounts().tags.length;
   const shown = useVisible().length;
+  const partial = useLibraryState((state) => state.partial && state.view !== 'trash');
   const label = viewLabel(view, { categories, projects }, t);
   const tagsPage = view === 'tags';
   // Not narrowed, the list is the whole view: its length is current while the pass over the
@@ -109,12 +110,14 @@ export function ViewHeader() {
       <div className="view-header__title">
         <h1 className="view-header__label">{label}</h1>
         <span className="view-header__count" aria-live="polite">
-          {narrowed && !tagsPage
-            ? t('library.header.shownOf', {
-                shown: shown.toLocaleString(),
-                total: total.toLocaleString(),
-              })
-            : total.toLocaleString()}
+          {partial
+            ? t('library.header.loading')
+            : narrowed && !tagsPage
+              ? t('library.header.shownOf', {
+                  shown: shown.toLocaleString(),
+                  total: total.toLocaleString(),
+                })
+              : total.toLocaleString()}
         </span>
       </div>
       {!tagsPage && (

@@ -7,11 +7,15 @@ import { fileRecord, makeDrop } from '../../core/model/testing/makeDrop';
 describe('what the list area shows', () => {
   const ready = {
     load: 'ready' as const,
+    partial: false,
     view: 'all' as const,
     trash: null,
     trashError: null,
     layout: 'table' as const,
+    sort: { column: 'saved' as const, direction: 'desc' as const },
+    query: '',
   };
+  const partial = { ...ready, partial: true };
   test.each([
     ['the first load failed', { ...ready, load: 'error' as const }, 5, false, 'loadError'],
     [
@@ -40,6 +44,23 @@ describe('what the list area shows', () => {
     ],
     ['a narrow window', ready, 3, true, 'compact'],
     ['a wide window', ready, 3, false, 'table'],
+    ['the first part of a library still coming in, newest first', partial, 3, false, 'table'],
+    ['no "No drops" while the rest may hold some', partial, 0, false, 'loading'],
+    [
+      'no part shown in an order the rest would upset',
+      { ...partial, sort: { column: 'title' as const, direction: 'asc' as const } },
+      3,
+      false,
+      'loading',
+    ],
+    ['no search of part of the library', { ...partial, query: 'cat' }, 3, false, 'loading'],
+    [
+      'the Trash is no part of it',
+      { ...partial, view: 'trash' as const, trash: [] },
+      0,
+      false,
+      'empty',
+    ],
   ])('%s', (_name, state, count, narrow, expected) => {
     expect(listMode(state, count, narrow)).toBe(expected);
   });

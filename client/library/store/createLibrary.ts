@@ -1,6 +1,7 @@
 import type { Drop } from '../../core/model/drop';
 import { initialLoaded, type LibraryStoreAccess } from '../../core/sync/libraryStore';
 import { errorCode } from '../../core/api/errors';
+import { nextTask } from '../../core/sync/slices';
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import { createSearcher, forgetVocabulary } from '../search';
 import { dropFacts } from '../derive/facts';
@@ -8,6 +9,7 @@ import { EMPTY_FILTERS, type FilterGroup } from '../derive/filters';
 import { baseList } from '../derive/visible';
 import type { Inside } from '../derive/inside';
 import { nextSort, sortText, type Sort, type SortColumn } from '../derive/sort';
+import type { SortJob } from '../derive/sortJob';
 import type { ViewKey } from '../derive/viewKey';
 import { withViewPrefs, writeViewPrefs, type Layout, type ViewPrefs } from '../prefs/viewPrefs';
 import { createSelectors, type LibrarySelectors } from './selectors';
@@ -52,13 +54,23 @@ function uniq(ids: readonly string[]): string[] {
   return [...new Set(ids)];
 }
 
+/** Sorting done in each later task. */
+const SORT_SLICE_MS = 8;
+
 /** A library store with its operations; the client has one, tests make their own. */
 export function createLibrary(initial: LibraryState = initialState()) {
   const store: StoreApi<LibraryState> = createStore<LibraryState>()(() => initial);
   const searcher = createSearcher();
-  // Raised when a ranking that had to wait is done, so that the list is worked out again.
-  let searchesDone = 0;
-  const select: LibrarySelectors = createSelectors(searcher, searchLater, () => searchesDone);
+  // Raised when a ranking or sort that had to wait is done, so that the list is worked out again.
+  let listsDone = 0;
+  // What a list waits for, while it does.
+  let rankingDone: Promise<unknown> | null = null;
+  let sorting: { job: SortJob; done: Promise<void> } | null = null;
+  const select: LibrarySelectors = createSelectors(searcher, {
+    search: searchLater,
+    sort: sortLater,
+    finished: () => listsDone,
+  });
   let services = NO_SERVICES;
   let trashLoading: Promise<void> | null = null;
   // Raised on every workspace switch.
@@ -117,11 +129,33 @@ export function createLibrary(initial: LibraryState = initialState()) {
     queueMicrotask(() => {
       if (!get().searching) set({ searching: true });
     });
-    void searcher.prepare(drops, query).then((done) => {
+    const ranking = searcher.prepare(drops, query).then((done) => {
+      if (rankingDone === ranking) rankingDone = null;
       if (!done) return;
-      searchesDone += 1;
+      listsDone += 1;
       set({ searching: false });
     });
+    rankingDone = ranking;
+  }
+
+  /**
+   * Finishes a sort that a derivation could not, a slice per task while the list shows what it
+   * showed, and then has the list worked out again. A newer sort takes over.
+   */
+  function sortLater(job: SortJob): void {
+    if (sorting?.job === job) return;
+    const current: { job: SortJob; done: Promise<void> } = { job, done: Promise.resolve() };
+    sorting = current;
+    current.done = (async () => {
+      await nextTask();
+      while (sorting === current && !job.run(performance.now() + SORT_SLICE_MS)) {
+        await nextTask();
+      }
+      if (sorting !== current) return;
+      sorting = null;
+      listsDone += 1;
+      set({});
+    })();
   }
 
   /** Makes the drops ready for searching ahead of the first query (a search box was entered). */
@@ -443,8 +477,11 @@ export function createLibrary(initial: LibraryState = initialState()) {
     read: get,
     write: set,
     // The selectors keep their latest result on the identity of their inputs: the write that
-    // follows with the same change finds the list made.
-    prepare: (change) => void select.visible({ ...get(), ...change }),
+    // follows with the same change finds the list made, once what it waited for is done.
+    prepare: async (change) => {
+      select.visible({ ...get(), ...change });
+      await Promise.all([rankingDone, sorting?.done]);
+    },
     pruneSelection: followList,
     resetForWorkspace,
     loadTrashOnce() {

@@ -1,7 +1,15 @@
 import { formattingLocale } from '../../core/i18n/formatLocale';
 import type { Drop } from '../../core/model/drop';
 import { createSelector, lruMemoize } from 'reselect';
-import { createVisibleSelector, selectViewDrops, type TextRanker } from '../derive/visible';
+import type { SortJob } from '../derive/sortJob';
+import {
+  collatorFor,
+  createVisibleSelector,
+  selectViewDrops,
+  type ListSorter,
+  type TextRanker,
+} from '../derive/visible';
+import { wholeListSort } from '../derive/wholeListSort';
 import type { Searcher } from '../search';
 import type { LibraryState } from './state';
 
@@ -18,22 +26,38 @@ export interface LibrarySelectors {
 
 const LAST_ONLY = { memoize: lruMemoize, argsMemoize: lruMemoize };
 
+/** Ranking or sorting a derivation does in its own task before it leaves the rest for later. */
+const AT_ONCE_MS = 16;
+
+/** What the selectors hand on when a list cannot be made at once. */
+export interface LaterWork {
+  /** The ranking of a query that a keystroke could not finish. */
+  search(drops: readonly Drop[], query: string): void;
+  /** A sort that a derivation could not finish. */
+  sort(job: SortJob): void;
+  /** Raised each time a ranking or sort that had to wait is done. */
+  finished(): number;
+}
+
 /**
- * The store's derived lists. A query whose ranking cannot be done within the keystroke (a large
- * list, or one never searched) is handed to `searchLater`, and the list shown before stays.
+ * The store's derived lists. A query whose ranking, or a list whose sort, cannot be done within
+ * a task's share (a large list, or one never searched or sorted so) is handed on to be done
+ * later, and the list shown before stays.
  */
-export function createSelectors(
-  searcher: Searcher,
-  searchLater: (drops: readonly Drop[], query: string) => void,
-  /** Raised each time a ranking that had to wait is done. */
-  finished: () => number,
-): LibrarySelectors {
+export function createSelectors(searcher: Searcher, later: LaterWork): LibrarySelectors {
   const ranker: TextRanker = (drops, query) => {
     const ranked = searcher.tryRank(drops, query);
-    if (!ranked) searchLater(drops, query);
+    if (!ranked) later.search(drops, query);
     return ranked;
   };
-  const makeVisible = () => createVisibleSelector(() => ranker, formattingLocale, finished);
+  const sorter: ListSorter = (drops, sort, categories, locale) => {
+    const job = wholeListSort(drops, sort, categories, collatorFor(locale));
+    if (job.run(performance.now() + AT_ONCE_MS)) return job.result;
+    later.sort(job);
+    return null;
+  };
+  const makeVisible = () =>
+    createVisibleSelector(() => ranker, formattingLocale, later.finished, sorter);
   let visible = makeVisible();
   const visibleIds = createSelector(
     [(state: LibraryState) => selectors.visible(state)],

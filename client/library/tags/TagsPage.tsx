@@ -60,6 +60,7 @@ export function TagsPage({ handlers }: { handlers: TagHandlers }) {
   const library = useLibrary();
   const tags = useDeferredCounts().tags;
   const searchRequest = useLibraryState((state) => state.searchRequest);
+  const partial = useLibraryState((state) => state.partial);
   const [query, setQuery] = useState('');
   const [order, setOrder] = useState<TagOrder>('mostUsed');
   const [blocks, setBlocks] = useState(1);
@@ -117,7 +118,11 @@ export function TagsPage({ handlers }: { handlers: TagHandlers }) {
       </div>
       {list.length === 0 ? (
         <p className="tags-page__none" role="status">
-          {tags.length === 0 ? t('library.tagsPage.none') : t('library.tagsPage.noMatch')}
+          {partial
+            ? t('library.empty.loading')
+            : tags.length === 0
+              ? t('library.tagsPage.none')
+              : t('library.tagsPage.noMatch')}
         </p>
       ) : (
         <ul className="tags-page__list">
