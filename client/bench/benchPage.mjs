@@ -1,10 +1,12 @@
 // What the client's benchmark pages share: a page script built as the client is built, served on
 // loopback, and opened in WebKitGTK's test browser as the desktop tests drive the app.
-/* global console -- Node runs this file. */
-import { readFileSync } from 'node:fs';
+/* global console, process, URL -- Node runs this file. */
+import { execFileSync } from 'node:child_process';
+import { createReadStream, existsSync, mkdtempSync, readdirSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
-import { dirname, join, resolve } from 'node:path';
+import { tmpdir } from 'node:os';
+import { basename, dirname, extname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { driveApp, startDesktop } from '../../e2e/lib/desktop.mjs';
 
@@ -49,23 +51,118 @@ export function servePage(outDir, files = {}) {
   return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
 }
 
+/** Builds the pages of a Vite configuration under the client into a new folder, and answers it. */
+export function buildPages(config) {
+  const out = mkdtempSync(join(tmpdir(), 'tessel-bench-pages-'));
+  execFileSync(join(clientDir, 'node_modules/.bin/vite'), ['build', '--config', config], {
+    cwd: clientDir,
+    env: { ...process.env, BENCH_OUT: out },
+    stdio: ['ignore', 'ignore', 'inherit'],
+  });
+  return out;
+}
+
+const TYPES = {
+  '.html': 'text/html',
+  '.js': 'text/javascript',
+  '.css': 'text/css',
+  '.json': 'application/json',
+};
+
 /**
- * Opens `url` in WebKitGTK's test browser (MiniBrowser, driven by WebKitWebDriver on a private
- * desktop), waits until the script `ready` answers true, and runs `work` with the driven browser.
+ * Serves the files under `root` on a free loopback port; `answer(url)` may answer a request
+ * first, with a content type and a body.
  */
-export async function inWebKitGTK(url, ready, work) {
+export function serveFiles(root, answer = () => null) {
+  const server = createServer((request, response) => {
+    const url = new URL(request.url, 'http://x');
+    const own = answer(url);
+    if (own) {
+      response.setHeader('content-type', own.type).end(own.body);
+      return;
+    }
+    const file = join(root, url.pathname === '/' ? 'index.html' : url.pathname);
+    if (!file.startsWith(root) || !existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'content-type': TYPES[extname(file)] ?? 'application/octet-stream' });
+    createReadStream(file).pipe(response);
+  });
+  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
+}
+
+function descendants(pid) {
+  let tasks;
+  try {
+    tasks = readdirSync(`/proc/${pid}/task`);
+  } catch {
+    return [];
+  }
+  const children = tasks.flatMap((task) => {
+    try {
+      return readFileSync(`/proc/${pid}/task/${task}/children`, 'utf8').split(' ').filter(Boolean);
+    } catch {
+      return [];
+    }
+  });
+  return children.flatMap((child) => [Number(child), ...descendants(child)]);
+}
+
+/** Resident memory (bytes) of a process, from /proc. */
+function residentBytes(pid) {
+  const status = readFileSync(`/proc/${pid}/status`, 'utf8');
+  return Number(/^VmRSS:\s+(\d+) kB/m.exec(status)?.[1] ?? 0) * 1024;
+}
+
+/**
+ * Runs `work` with WebKitGTK's test browser (MiniBrowser, driven by WebKitWebDriver on a private
+ * desktop), a new one for each call. The browser gets `goto(url, ready)`, which opens a page and
+ * waits until the script `ready` answers true, and `webProcessBytes()`, the resident memory of
+ * its web process read from /proc, outside the page.
+ */
+export async function withWebKitGTK(work) {
   const desktop = await startDesktop();
   try {
     const browser = await driveApp(desktop, MINIBROWSER, { args: ['--automation'] });
     try {
-      // The page replaces the automation's blank one: its answer may never come.
-      await browser.execute('location.href = arguments[0];', [url]).catch(() => undefined);
-      await browser.waitFor(ready, 30000);
-      await work(browser);
+      return await work({
+        ...browser,
+        async goto(url, ready, timeoutMs = 60000) {
+          // The new page replaces the one that runs the script: its answer may never come.
+          await browser.execute('location.href = arguments[0];', [url]).catch(() => undefined);
+          await browser.waitFor(ready, timeoutMs);
+        },
+        webProcessBytes() {
+          const web = descendants(browser.pid).filter((pid) => {
+            try {
+              return (
+                basename(readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0')[0]) ===
+                'WebKitWebProcess'
+              );
+            } catch {
+              return false;
+            }
+          });
+          // A spare process waits beside the page's: the page's is the larger.
+          return Math.max(0, ...web.map(residentBytes));
+        },
+      });
     } finally {
       await browser.close();
     }
   } finally {
     await desktop.stop().catch((error) => console.error('desktop did not stop:', error));
   }
+}
+
+/**
+ * Opens `url` in WebKitGTK's test browser, waits until the script `ready` answers true, and runs
+ * `work` with the driven browser.
+ */
+export function inWebKitGTK(url, ready, work) {
+  return withWebKitGTK(async (browser) => {
+    await browser.goto(url, ready, 30000);
+    await work(browser);
+  });
 }

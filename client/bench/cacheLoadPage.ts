@@ -93,7 +93,7 @@ function parsePartsOnce(expected: number): number {
   return took;
 }
 
-/** Milliseconds from asking a fresh library to load until its store holds the cached drops. */
+/** Milliseconds from asking a fresh library to load until its store holds every cached drop. */
 async function loadOnce(expected: number): Promise<number> {
   const client = createCachingClient(instantService, cache, USER);
   await client.listWorkspaces();
@@ -104,7 +104,18 @@ async function loadOnce(expected: number): Promise<number> {
     reportWriteFailure: () => undefined,
   });
   const start = performance.now();
-  await sync.refresh();
+  void sync.refresh();
+  // The first part shows at once; the load is done when the rest is in too.
+  await new Promise<void>((done) => {
+    const check = () => {
+      const { load, partial } = library.store.getState();
+      if (load !== 'ready' || partial) return;
+      stop();
+      done();
+    };
+    const stop = library.store.subscribe(check);
+    check();
+  });
   const took = performance.now() - start;
   const { load, drops } = library.store.getState();
   if (load !== 'ready' || drops.length !== expected)

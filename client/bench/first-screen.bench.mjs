@@ -7,7 +7,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
-const GOAL_KB = 150;
+const GOAL_KB = 135;
 const dist = resolve(dirname(fileURLToPath(import.meta.url)), '..', 'dist');
 
 function gzipped(path) {

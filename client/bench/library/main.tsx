@@ -1,19 +1,14 @@
-import { StrictMode } from 'react';
-import { createRoot } from 'react-dom/client';
-import { MenuCommandsProvider } from '../../core/chrome/menu/MenuCommandsProvider';
-import { TitleBar } from '../../core/chrome/TitleBar';
-import { LocalisationProvider } from '../../core/i18n/LocalisationProvider';
 import { createLibrarySync } from '../../core/sync/librarySync';
-import { ThemeProvider } from '../../core/theme/ThemeProvider';
+import { EMPTY_FILTERS } from '../../library/derive/filters';
+import { DEFAULT_SORT } from '../../library/derive/sort';
 import { createLibrary } from '../../library/store/createLibrary';
-import { LibraryShell } from '../../library/LibraryShell';
-import desktop from '../../assets/locales/en/desktop.json';
-import tessel from '../../assets/locales/en/tessel.json';
+import { watchTasks } from '../watchTasks';
 import { BENCH_CATEGORIES, generateDrops } from './generateDrops';
 import { measureDerivations } from './measure';
-import '../../assets/styles/index.css';
+import { mountLibrary } from './mountLibrary';
 
-// A page of its own for the library under load: a store of generated drops, the real screen.
+// A page of its own for the library under load: a store of generated drops, the real screen,
+// and the actions a user takes on it, each measured by the longest task it costs the page.
 const count = Number(new URLSearchParams(window.location.search).get('n') ?? '100000');
 const drops = generateDrops(count);
 const library = createLibrary();
@@ -25,16 +20,6 @@ library.access.write({
   serverTime: new Date().toISOString(),
 });
 
-declare global {
-  interface Window {
-    __bench: {
-      library: typeof library;
-      empty(): void;
-      load(): Promise<void>;
-      derive(): ReturnType<typeof measureDerivations>;
-    };
-  }
-}
 // A service that answers at once: the same drops, as a new list each time, and no changes since.
 const instantService = {
   listDrops: async (query?: { updatedSince?: string }) =>
@@ -47,60 +32,137 @@ const instantService = {
   sync: async () => null,
 };
 
-/** Empties the library, as it is before the first load. */
-function empty(): void {
-  library.access.write({ load: 'idle', drops: [], byId: new Map(), serverTime: null });
+const frame = () => new Promise<void>((done) => requestAnimationFrame(() => done()));
+const frames = async (n: number) => {
+  for (let at = 0; at < n; at += 1) await frame();
+};
+/** Waits until the list shown is the one the store's state asks for, and it is drawn. */
+const settled = async () => {
+  await library.access.prepare?.({});
+  await frames(3);
+};
+const scroller = () => document.querySelector('.list-area__scroll') as HTMLElement;
+
+/** Scrolls the list down `steps` times by `by` pixels, one step a frame. */
+async function scroll(steps: number, by: number): Promise<void> {
+  for (let step = 0; step < steps; step += 1) {
+    scroller().scrollTop += by;
+    await frame();
+  }
+  await frames(3);
 }
 
-/** Loads the drops through the app's own loading. */
-async function load(): Promise<void> {
-  const sync = createLibrarySync({
-    client: instantService,
-    store: library.access,
-    reportWriteFailure: () => undefined,
-    pollingDisabled: () => true,
-  });
-  await sync.refresh();
+/** The actions, each from the screen as it was first shown: the list, newest first, at the top. */
+const ACTIONS: Record<string, { before?(): void; act(): Promise<void> }> = {
+  'show the list': {
+    // Loaded as the app loads it into an empty library: the service's list read in, indexed and
+    // shown.
+    before: () =>
+      library.access.write({ load: 'idle', drops: [], byId: new Map(), serverTime: null }),
+    act: async () => {
+      await createLibrarySync({
+        client: instantService,
+        store: library.access,
+        reportWriteFailure: () => undefined,
+        pollingDisabled: () => true,
+      }).refresh();
+      await settled();
+    },
+  },
+  'scroll the list': { act: () => scroll(60, 2400) },
+  'change the view': {
+    act: async () => {
+      library.openView('platform:youtube');
+      await settled();
+      library.openView('all');
+      await settled();
+    },
+  },
+  'filter by two platforms': {
+    act: async () => {
+      library.setFilters({
+        ...EMPTY_FILTERS,
+        rules: [
+          { id: 'p', type: 'rule', path: 'platform', operator: 'is', value: ['x', 'reddit'] },
+        ],
+      });
+      await settled();
+    },
+  },
+  'sort by title': {
+    act: async () => {
+      library.setSort({ column: 'title', direction: 'asc' });
+      await settled();
+    },
+  },
+  'sort by title, Z to A': {
+    act: async () => {
+      library.setSort({ column: 'title', direction: 'desc' });
+      await settled();
+    },
+  },
+  search: {
+    act: async () => {
+      for (const query of ['d', 'de', 'des', 'design']) {
+        library.setQuery(query);
+        await frame();
+      }
+      await settled();
+    },
+  },
+  'show the gallery': {
+    act: async () => {
+      library.setLayout('gallery');
+      await settled();
+      await scroll(30, 3000);
+    },
+  },
+};
+
+/** Puts the screen back as it was first shown. */
+async function reset(): Promise<void> {
+  library.clearFilters();
+  library.setSort(DEFAULT_SORT);
+  library.setLayout('table');
+  library.openView('all');
+  await settled();
+  scroller().scrollTop = 0;
+  await frames(2);
+}
+
+let result: number | null = null;
+
+declare global {
+  interface Window {
+    __bench: {
+      library: typeof library;
+      actions: string[];
+      /** Starts an action; `result` answers its longest task once it is done. */
+      start(name: string): void;
+      result(): number | null;
+      derive(): ReturnType<typeof measureDerivations>;
+    };
+  }
 }
 
 window.__bench = {
   library,
-  empty,
-  load,
+  actions: Object.keys(ACTIONS),
+  start(name) {
+    result = null;
+    const action = ACTIONS[name];
+    if (!action) throw new Error(`no action ${name}`);
+    void (async () => {
+      await reset();
+      action.before?.();
+      await frames(5);
+      const stop = watchTasks();
+      await action.act();
+      result = stop();
+    })();
+  },
+  result: () => result,
   derive: () => measureDerivations(drops, BENCH_CATEGORIES),
 };
 
-const quiet = {
-  updateDrop: async () => null,
-};
-const noWrites = { beginWrite: () => undefined, endWrite: () => undefined };
-// A host that answers every command with nothing and sends no events: the window's own
-// commands have no window to act on here.
-window.tesselHost = {
-  invoke: async () => null,
-  listen: () => () => undefined,
-};
-
-const root = document.getElementById('root');
-if (root) {
-  root.className = 'root';
-  root.dataset.theme = 'notion';
-  createRoot(root).render(
-    <StrictMode>
-      <LocalisationProvider locale="en" resources={{ en: { desktop, tessel } }}>
-        <ThemeProvider>
-          <MenuCommandsProvider webUrl="https://tessel.example">
-            <LibraryShell
-              library={library}
-              userId="bench"
-              workspaceId="bench"
-              titleBar={(shell) => <TitleBar shell={shell} />}
-              client={quiet}
-              writes={noWrites}
-            />
-          </MenuCommandsProvider>
-        </ThemeProvider>
-      </LocalisationProvider>
-    </StrictMode>,
-  );
-}
+mountLibrary(library);

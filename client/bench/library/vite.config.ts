@@ -2,7 +2,7 @@ import { resolve } from 'node:path';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vite';
 
-/** The library's benchmark page, built like the client (production React, same styles). */
+/** The library's benchmark pages, built like the client (production React, same styles). */
 export default defineConfig({
   root: import.meta.dirname,
   base: './',
@@ -14,5 +14,11 @@ export default defineConfig({
     emptyOutDir: true,
     assetsInlineLimit: 0,
     target: 'es2022',
+    rollupOptions: {
+      input: {
+        library: resolve(import.meta.dirname, 'index.html'),
+        firstRows: resolve(import.meta.dirname, 'first-rows.html'),
+      },
+    },
   },
 });

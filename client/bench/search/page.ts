@@ -6,6 +6,7 @@ import { nextTask } from '../../core/sync/slices';
 import type { Drop } from '../../core/model/drop';
 import { createSearcher, fold, parse } from '../../library/search';
 import { createLibrary } from '../../library/store/createLibrary';
+import { watchTasks } from '../watchTasks';
 import { searchableDrops } from './searchableDrops';
 
 /** Results the palette shows. */
@@ -20,26 +21,6 @@ function time(run: () => unknown): number {
   const start = performance.now();
   run();
   return performance.now() - start;
-}
-
-/** Answers a stop function that gives the longest gap between this page's own tasks. */
-function watchTasks(): () => number {
-  let longest = 0;
-  let last = performance.now();
-  let watching = true;
-  const channel = new MessageChannel();
-  channel.port1.onmessage = () => {
-    const now = performance.now();
-    longest = Math.max(longest, now - last);
-    last = now;
-    if (watching) channel.port2.postMessage(null);
-  };
-  channel.port2.postMessage(null);
-  return () => {
-    watching = false;
-    channel.port1.close();
-    return longest;
-  };
 }
 
 /**

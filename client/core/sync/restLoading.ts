@@ -13,28 +13,86 @@ export interface ArrivingRest {
   removed: Set<string>;
 }
 
+/** Drops copied or added in one task while the next showing is made. */
+const SLICE = 10_000;
+/** Showings begun again because the store changed under them, before one is made straight. */
+const RETRIES = 2;
+
+type Shown = Pick<LoadedLibrary, 'byId' | 'drops'>;
+
 /**
  * The drops shown with `arrived` added: drops the store holds already (a delta brought a newer
  * copy, or a pinned drop came with the first part), removed meanwhile, or deleted but not sent
  * yet stay as the store has them. Both lists are newest first, so the new drops go after the
- * rows shown, which never move.
+ * rows shown, which never move. The index is copied a slice per task: `pause`, between slices,
+ * answers false when the store changed meanwhile, and the showing is given up.
  */
-function withArrived(
-  current: Pick<LoadedLibrary, 'byId' | 'drops'>,
+async function withArrived(
+  current: Shown,
   arrived: readonly Drop[],
   { writes }: LoadContext,
   { removed }: ArrivingRest,
-): Pick<LoadedLibrary, 'byId' | 'drops'> {
-  const added = arrived.filter(
-    (drop) => !current.byId.has(drop.id) && !removed.has(drop.id) && !writes.isHeld(drop.id),
-  );
+  pause: () => Promise<boolean>,
+): Promise<Shown | null> {
+  const byId = new Map<string, Drop>();
+  let steps = 0;
+  const step = async () => (steps += 1) % SLICE !== 0 || pause();
+  for (const drop of current.byId.values()) {
+    byId.set(drop.id, drop);
+    if (!(await step())) return null;
+  }
+  const added: Drop[] = [];
+  for (const drop of arrived) {
+    if (byId.has(drop.id) || removed.has(drop.id) || writes.isHeld(drop.id)) continue;
+    byId.set(drop.id, drop);
+    added.push(drop);
+    if (!(await step())) return null;
+  }
   if (added.length === 0) return current;
-  const byId = new Map(current.byId);
-  for (const drop of added) byId.set(drop.id, drop);
   const drops = knownNewestFirst(current.drops)
     ? mergeNewestFirst(current.drops, added)
     : current.drops.concat(added);
   return { byId, drops };
+}
+
+/**
+ * Shows what has arrived: the new index and list are made in tasks of their own, the list to
+ * show in the next, and the store takes them in the one after. When the store changes meanwhile
+ * (a delta, a local write), they are made again from what it holds then, at last in one go.
+ */
+async function showArrived(
+  context: LoadContext,
+  arriving: ArrivingRest,
+  arrived: readonly Drop[],
+  done: boolean,
+  stale: () => boolean,
+): Promise<boolean> {
+  const { store } = context;
+  for (let attempt = 0; ; attempt += 1) {
+    const last = attempt === RETRIES;
+    const before = store.read();
+    const unchanged = () => {
+      const now = store.read();
+      return now.byId === before.byId && now.drops === before.drops;
+    };
+    const pause = async () => {
+      if (last) return true;
+      await nextTask();
+      return !stale() && unchanged();
+    };
+    const shown = await withArrived(before, arrived, context, arriving, pause);
+    if (stale()) return false;
+    if (!shown) continue;
+    const change: Partial<LoadedLibrary> = { ...shown, partial: !done };
+    if (!last) {
+      await store.prepare?.(change);
+      await nextTask();
+      if (stale()) return false;
+      if (!unchanged()) continue;
+    }
+    store.write(change);
+    return true;
+  }
 }
 
 /**
@@ -64,21 +122,9 @@ export async function takeRest(
       if (!done && arrived.length < store.read().drops.length) continue;
       // Never in the task that parsed the part.
       await nextTask();
-      if (stale()) return rest.stop();
-      const before = store.read();
-      const change: Partial<LoadedLibrary> = {
-        ...withArrived(before, arrived, context, arriving),
-        partial: !done,
-      };
-      await store.prepare?.(change);
-      await nextTask();
-      if (stale()) return rest.stop();
-      const now = store.read();
-      // A change made between the two tasks (a delta, a local write) is taken into account.
-      if (now.byId !== before.byId || now.drops !== before.drops) {
-        Object.assign(change, withArrived(now, arrived, context, arriving));
+      if (stale() || !(await showArrived(context, arriving, arrived, done, stale))) {
+        return rest.stop();
       }
-      store.write(change);
       arrived = [];
     }
   } catch (error) {

@@ -148,8 +148,12 @@ export function sortJob(drops: readonly Drop[], sort: Sort, context: SortContext
  * compare their texts as the collator does, empty texts after all others in both directions.
  * Ties go to the newer drop, then to the smaller id.
  */
-export function sortDrops(drops: readonly Drop[], sort: Sort, context: SortContext): Drop[] {
+export function sortDrops(
+  drops: readonly Drop[],
+  sort: Sort,
+  context: SortContext,
+): readonly Drop[] {
   const job = sortJob(drops, sort, context);
   job.run(Infinity);
-  return job.result as Drop[];
+  return job.result as readonly Drop[];
 }

@@ -57,7 +57,7 @@ function oldestFirst(drops: readonly Drop[]): Drop[] {
  * smaller id; empty texts go last in both directions.
  */
 export class SortJob {
-  result: Drop[] | null = null;
+  result: readonly Drop[] | null = null;
   readonly input: SortJobInput;
   #texts: string[] = [];
   #keys: (string | null)[] = [];
@@ -76,7 +76,7 @@ export class SortJob {
     const { drops, column, direction } = input;
     // Lists come newest first from the service, and loading notes it as it walks them.
     if (column === 'saved' && isNewestFirst(drops)) {
-      this.result = direction === 'desc' ? [...drops] : oldestFirst(drops);
+      this.result = direction === 'desc' ? drops : oldestFirst(drops);
     }
     this.#order = new Int32Array(this.result ? 0 : drops.length);
     this.#spare = new Int32Array(this.#order.length);
