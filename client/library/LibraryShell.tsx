@@ -17,7 +17,11 @@ import { useLibraryKeyboard, type KeyHandlers } from './keyboard/useLibraryKeybo
 import type { EmptyHandlers } from './layouts/EmptyStateView';
 import { ListArea } from './layouts/ListArea';
 import { LibraryProvider, useLibraryState } from './LibraryContext';
+import { PaletteHost } from './palette/PaletteHost';
+import type { PaletteCommands } from './palette/SearchPalette';
 import { readSidebarWidth } from './prefs/sidebarConfig';
+import { useListInside } from './searchbox/useListInside';
+import { useRememberOpened } from './searchbox/useRememberOpened';
 import { Sidebar } from './sidebar/Sidebar';
 import type { Library } from './store/createLibrary';
 import { library as clientLibrary } from './store/libraryInstance';
@@ -29,7 +33,8 @@ export type LibraryCommands = Partial<
   Omit<KeyHandlers, 'toggleSidebar' | 'toggleTheme' | 'switchWorkspace' | 'openOriginal'>
 > &
   EmptyHandlers &
-  TagHandlers & {
+  TagHandlers &
+  PaletteCommands & {
     newDrop?(): void;
     newProject?(): void;
   };
@@ -93,6 +98,8 @@ export function LibraryShell(props: LibraryShellProps) {
     });
   }, [library, client, writes, t]);
   useAddressSync(library);
+  useListInside(library);
+  useRememberOpened(library);
   useFilterClock(library);
   useMenuHandlers({ toggleSidebar });
   useLibraryKeyboard(library, {
@@ -127,6 +134,7 @@ export function LibraryShell(props: LibraryShellProps) {
         )}
         <LibraryMain commands={commands} uploads={props.uploads ?? false} />
       </div>
+      <PaletteHost commands={commands} />
     </LibraryProvider>
   );
 }

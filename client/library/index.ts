@@ -21,3 +21,21 @@ export { parseViewKey, type ViewKey } from './derive/viewKey';
 export { displayTitle } from './derive/title';
 export { dropType, normaliseTypeName, DROP_TYPES, type DropType } from './derive/dropType';
 export { DROPS_DRAG_TYPE } from './layouts/useDropPointer';
+export { HeaderSearch } from './searchbox/HeaderSearch';
+// Search, as every part of the client finds drops by their words: parsing, local ranking,
+// highlights and passages, the inside search, the palette and recent activity.
+export {
+  parse,
+  rank,
+  highlight,
+  localPassage,
+  insideSearch,
+  rememberSearch,
+  rememberDrop,
+  setSearchUser,
+  setInsideService,
+  type ParsedQuery,
+  type SearchHit,
+  type InsideAnswer,
+} from './search';
+export { openPalette } from './palette/openPalette';

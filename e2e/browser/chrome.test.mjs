@@ -85,7 +85,8 @@ describe('title bar and application menu', () => {
 
     const box = await bar.boundingBox();
     const before = (await windowCalls(harness)).length;
-    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    // A quarter of the way in: the middle holds the library's search box.
+    await page.mouse.move(box.x + box.width / 4, box.y + box.height / 2);
     await page.mouse.down();
     await page.mouse.up();
     await eventually(async () => (await windowCalls(harness)).slice(before).includes('start_drag'));

@@ -10,13 +10,14 @@ const serviceBinary = [
 ].find((path) => existsSync(path));
 
 /**
- * The stand-in service with its test API on a free loopback port. `stop()` ends the process but
+ * The stand-in service with its test API on a free loopback port, or on `port` (the real app
+ * reaches the service where its compiled-in configuration says). `stop()` ends the process but
  * keeps its data until `remove()`, so a test can take the service away and bring it back.
  */
-export async function startService() {
+export async function startService({ port: fixedPort } = {}) {
   if (!serviceBinary) throw new Error('tessel-service is not built');
   const data = tempDir('tessel-service-');
-  const port = await freePort();
+  const port = fixedPort ?? (await freePort());
   const args = ['--port', String(port), '--data', data.path, '--test-api'];
   let process = await startProcess(serviceBinary, args, { ready: /listening on/ });
   const origin = `http://127.0.0.1:${port}`;

@@ -1,12 +1,13 @@
-import { useCallback } from 'react';
+import { useCallback, useMemo } from 'react';
 import type { ServiceClient } from '../../core/api/serviceClient';
 import { ShellMenu } from '../../core/chrome/menu/ShellMenu';
 import { TitleBar } from '../../core/chrome/TitleBar';
 import type { Workspace } from '../../core/model/workspace';
 import type { LibrarySync } from '../../core/sync/librarySync';
 import type { SyncIndicatorAction } from '../../core/sync/syncIndicator';
-import { LibraryShell, type Library } from '../../library';
+import { HeaderSearch, LibraryShell, type Library } from '../../library';
 import { ShellSyncIndicator } from './ShellSyncIndicator';
+import { useCreateProject } from './useCreateProject';
 import { useLibraryLoading } from './useLibraryLoading';
 
 interface Props {
@@ -38,10 +39,16 @@ export function ShellLibrary(props: Props) {
   );
   const titleBar = useCallback(
     (shell: { sidebarOpen: boolean }) => (
-      <TitleBar shell={shell} end={<ShellSyncIndicator library={library} onAction={act} />} />
+      <TitleBar
+        shell={shell}
+        centre={<HeaderSearch />}
+        end={<ShellSyncIndicator library={library} onAction={act} />}
+      />
     ),
     [library, act],
   );
+  const createProject = useCreateProject(library, client);
+  const commands = useMemo(() => ({ createProject }), [createProject]);
 
   return (
     <LibraryShell
@@ -53,6 +60,7 @@ export function ShellLibrary(props: Props) {
       writes={sync.writes}
       titleBar={titleBar}
       sidebarTop={<ShellMenu />}
+      commands={commands}
     />
   );
 }

@@ -1,4 +1,4 @@
-import { useCallback, useMemo } from 'react';
+import { useCallback, useEffect, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Toaster, toast } from 'sonner';
 import type { AccountOperations } from '../../core/accounts/accountOperations';
@@ -16,7 +16,7 @@ import { installValidationMessages } from '../../core/model/zod';
 import type { RootUser } from '../../core/root/rootState';
 import { createLibrarySync } from '../../core/sync/librarySync';
 import { useTheme } from '../../core/theme/ThemeProvider';
-import { library } from '../../library';
+import { library, setInsideService, setSearchUser } from '../../library';
 import { FailureScreen } from './FailureScreen';
 import { SetupScreen } from './SetupScreen';
 import { ShellLibrary } from './ShellLibrary';
@@ -58,6 +58,15 @@ export function SignedInShell({ info, user, fetch, cache, signOut }: SignedInShe
     () => createLibrarySync({ client, store: library.access, reportWriteFailure }),
     [client, reportWriteFailure],
   );
+  // Recent searches and drops are the user's; the inside search asks with the user's client.
+  useEffect(() => {
+    setSearchUser(user.id);
+    setInsideService(client);
+    return () => {
+      setSearchUser(null);
+      setInsideService(null);
+    };
+  }, [user.id, client]);
   const { step, retry, follow } = useWorkspaceStep(client);
   const followWorkspace = useCallback(
     (reported: string) => {

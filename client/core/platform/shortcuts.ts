@@ -7,11 +7,12 @@ export interface Shortcut {
   shift?: boolean;
 }
 
-// These read better as typed than shifted to upper case.
+// These read better as typed than shifted to upper case; named keys read as names (F10, Enter).
 const LITERAL_KEYS = new Set(['\\', ',', '/']);
 
 function keyLabel(key: string): string {
-  return LITERAL_KEYS.has(key) ? key : key.toUpperCase();
+  if (LITERAL_KEYS.has(key)) return key;
+  return key.length > 1 ? key.charAt(0).toUpperCase() + key.slice(1) : key.toUpperCase();
 }
 
 /** "Ctrl+Shift+L" on Windows; "⇧⌘L" on a Mac. */

@@ -24,3 +24,4 @@ export {
   type RecentActivity,
   type RecentEntry,
 } from './recent';
+export { insideSearch, setInsideService, type InsideAnswer, type InsideService } from './inside';

@@ -134,8 +134,8 @@ export function clockTime(seconds: number): string {
   return hours > 0 ? `${hours}:${twoDigits(minutes)}:${rest}` : `${minutes}:${rest}`;
 }
 
-function present(value: string | number | undefined): value is string | number {
-  return value !== undefined && value !== null && value !== '';
+function present(value: string | number | boolean | undefined): value is string | number {
+  return value !== undefined && value !== '' && typeof value !== 'boolean';
 }
 
 /**

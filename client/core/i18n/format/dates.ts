@@ -16,7 +16,7 @@ function startOfDay(date: Date): number {
 }
 
 /** Calendar days from `from` to `to`, counted in local time (so a DST change is still one day). */
-function calendarDays(from: Date, to: Date): number {
+export function calendarDays(from: Date, to: Date): number {
   return Math.round((startOfDay(to) - startOfDay(from)) / DAY);
 }
 
