@@ -196,9 +196,22 @@ describe('the library on the demo data', () => {
     await page.keyboard.press('g');
     await page.keyboard.press('a');
     await eventually(async () => (await heading(page).innerText()) === 'All drops');
+    // The heading changes as the view is chosen; the rows follow once the list is derived, and a
+    // select-all pressed before that would select the view being left.
+    const rows = page.locator('[role="listitem"][data-drop-id]');
+    let settled = -1;
+    await eventually(async () => {
+      const now = await rows.count();
+      const same = now > 0 && now === settled;
+      settled = now;
+      return same;
+    });
     await page.keyboard.press('Control+a');
-    const visible = await page.locator('[role="listitem"][data-drop-id]').count();
-    assert.ok((await page.locator('[role="listitem"][data-selected]').count()) >= visible);
+    await eventually(
+      async () =>
+        (await page.locator('[role="listitem"][data-selected]').count()) >= (await rows.count()),
+      { what: 'every visible row selected' },
+    );
   });
 
   test('the address bar: view parameter, old and class names, back and forward', async () => {
