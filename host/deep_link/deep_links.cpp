@@ -13,7 +13,10 @@ std::optional<std::string> normalise(std::string_view link) {
   const auto parsed = url::parse(trimmed);
   const auto* address = std::get_if<url::Url>(&parsed);
   if (address == nullptr || address->scheme != kScheme) return std::nullopt;
-  return address->href();
+  // Serialising percent-encodes what the link held raw, so a link within the limit can outgrow it.
+  auto href = address->href();
+  if (href.size() > kMaxLinkBytes) return std::nullopt;
+  return href;
 }
 
 bool DeepLinks::hand_over(std::string link) {

@@ -17,6 +17,8 @@ TEST(Normalise, TrimsParsesAndKeepsOnlyTesselLinks) {
   const std::string at_limit = "tessel://x?" + std::string(kMaxLinkBytes - 11, 'a');
   EXPECT_EQ(normalise("  " + at_limit + "  "), at_limit);
   EXPECT_EQ(normalise(at_limit + "a"), std::nullopt);
+  // Within the limit as given, past it once its spaces are percent-encoded (found by fuzzing).
+  EXPECT_EQ(normalise("tessel://x?" + std::string(kMaxLinkBytes / 2, ' ') + "a"), std::nullopt);
 }
 
 TEST(DeepLinks, FollowsTheHandOverTable) {

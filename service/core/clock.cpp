@@ -1,6 +1,8 @@
 // date::parse trips GCC's flow analysis inside <chrono>: a false maybe-uninitialized warning
 // reported at the library's own lines, so it can only be silenced for the whole unit.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include "core/clock.h"
 
