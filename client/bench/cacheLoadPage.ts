@@ -3,36 +3,12 @@
 import { createCachingClient } from '../core/cache/cachingClient';
 import { DROPS_PER_PART, partKey, readDropList, writeDropList } from '../core/cache/cachedDropList';
 import { createIndexedDbCache } from '../core/cache/indexedDbCache';
-import type { ServiceClient } from '../core/api/serviceClient';
 import type { DropList } from '../core/model/drop';
 import { createLibrarySync } from '../core/sync/librarySync';
 import { createLibrary } from '../library/store/createLibrary';
+import { BENCH_CACHE, BENCH_LIST_KEY, BENCH_USER, instantService } from './cachedLibrary';
 
-const USER = 'bench-user';
-const WORKSPACE = {
-  id: 'w1',
-  name: 'Bench',
-  slug: 'bench',
-  logo: null,
-  personal: true,
-  role: 'owner',
-};
-
-const instantService = {
-  listWorkspaces: async () => ({ workspaces: [WORKSPACE], activeId: WORKSPACE.id }),
-  listDrops: async (query?: { updatedSince?: string }) => ({
-    drops: [],
-    serverTime: query?.updatedSince ?? '2025-01-01T00:00:00.000Z',
-    deletedIds: [],
-  }),
-  listCategories: async () => [],
-  listProjects: async () => [],
-  status: async () => null,
-  sync: async () => null,
-} as unknown as ServiceClient;
-
-const cache = createIndexedDbCache('tessel-cache-bench');
-const LIST_KEY = `${USER}:${WORKSPACE.id}:drops`;
+const cache = createIndexedDbCache(BENCH_CACHE);
 
 // The list's JSON text, as fetched once for every measurement of the run.
 let listText = '';
@@ -41,7 +17,7 @@ let listText = '';
 async function prepare(): Promise<{ count: number; bytes: number }> {
   listText = await (await fetch('/drops.json')).text();
   const list = JSON.parse(listText) as DropList;
-  await writeDropList(cache, LIST_KEY, list);
+  await writeDropList(cache, BENCH_LIST_KEY, list);
   return { count: list.drops.length, bytes: listText.length };
 }
 
@@ -57,7 +33,7 @@ function parseOnce(): number {
 /** Milliseconds to read the cached list back alone: the indexed database and parsing its parts. */
 async function readOnce(expected: number): Promise<number> {
   const start = performance.now();
-  const list = await readDropList(cache, LIST_KEY);
+  const list = await readDropList(cache, BENCH_LIST_KEY);
   const took = performance.now() - start;
   if (list?.drops.length !== expected) throw new Error('the cached list did not read back');
   return took;
@@ -72,7 +48,7 @@ async function handOverOnce(expected: number): Promise<number> {
   const start = performance.now();
   const values = await Promise.all(
     Array.from({ length: parts }, (_, index) =>
-      cache.get<{ drops: string }>(partKey(LIST_KEY, index)),
+      cache.get<{ drops: string }>(partKey(BENCH_LIST_KEY, index)),
     ),
   );
   const took = performance.now() - start;
@@ -95,7 +71,7 @@ function parsePartsOnce(expected: number): number {
 
 /** Milliseconds from asking a fresh library to load until its store holds every cached drop. */
 async function loadOnce(expected: number): Promise<number> {
-  const client = createCachingClient(instantService, cache, USER);
+  const client = createCachingClient(instantService, cache, BENCH_USER);
   await client.listWorkspaces();
   const library = createLibrary();
   const sync = createLibrarySync({

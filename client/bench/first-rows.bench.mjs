@@ -145,8 +145,8 @@ const server = await serveFiles(out, (url) =>
 );
 try {
   const base = `http://127.0.0.1:${server.address().port}`;
-  await webKitRounds(base);
   await chromiumRounds(base);
+  await webKitRounds(base);
 } finally {
   server.close();
   rmSync(out, { recursive: true, force: true });

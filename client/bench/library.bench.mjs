@@ -18,13 +18,23 @@ const range = (values, digits = 0) => {
   return `${show(sorted[0])} to ${show(sorted.at(-1))} (median ${show(sorted[sorted.length >> 1])})`;
 };
 
+/** Asks `ask` until it answers something. */
+async function answer(ask) {
+  for (;;) {
+    const value = await ask();
+    if (value !== null) return value;
+    await new Promise((done) => setTimeout(done, 100));
+  }
+}
+
 /**
  * The figures of one engine; `run(script, args)` runs a function body in the page and answers
  * its value.
  */
 async function measure(engine, run) {
   console.log(`${engine}, library with ${COUNT.toLocaleString('en')} drops`);
-  const derivations = await run('return window.__bench.derive();');
+  await run('window.__bench.derive();');
+  const derivations = await answer(() => run('return window.__bench.derived();'));
   for (const { name, library, baseline, ratio } of derivations) {
     console.log(
       `  ${name}: ${library.toFixed(1)} ms, plain ${baseline.toFixed(1)} ms, ratio ${ratio.toFixed(2)} (goal at most ${GOAL_RATIO}): ${ratio <= GOAL_RATIO ? 'met' : 'NOT met'}`,
@@ -38,12 +48,7 @@ async function measure(engine, run) {
     const rounds = [];
     for (let round = 0; round < ROUNDS; round += 1) {
       await run('window.__bench.start(arguments[0]);', [action]);
-      let longest = null;
-      while (longest === null) {
-        await new Promise((done) => setTimeout(done, 100));
-        longest = await run('return window.__bench.result();');
-      }
-      rounds.push(longest);
+      rounds.push(await answer(() => run('return window.__bench.result();')));
     }
     const median = [...rounds].sort((a, b) => a - b)[rounds.length >> 1];
     worst = Math.max(worst, median);

@@ -100,6 +100,83 @@ describe("the library from the cache and by polling", () => {
     }
   });
 
+  test("with 100,000 cached drops and the service stopped, the first rows show and then the full count", async () => {
+    const count = 100_000;
+    const start = Date.UTC(2025, 0, 1);
+    const drop = (at) => ({
+      title: `Bulk ${at}`,
+      url: `https://example.com/bulk/${at}`,
+      savedAt: new Date(start - at * 60_000).toISOString(),
+    });
+    // In batches the service takes, all into Bo's personal workspace.
+    let bo;
+    for (let from = 0; from < count; from += 10_000) {
+      const seeded = await service.request("POST", "/__test/seed", {
+        body: {
+          users: [{ email: "bo@example.com", name: "Bo", signIn: true }],
+          workspaces: [
+            {
+              personalOf: "bo@example.com",
+              drops: Array.from({ length: 10_000 }, (_, at) => drop(from + at)),
+            },
+          ],
+        },
+      });
+      assert.equal(seeded.status, 200);
+      bo = (await seeded.json()).users[0];
+    }
+    const harness = await startHarness({ apiUrl: service.origin, webUrl: service.origin });
+    harnesses.push(harness);
+    await storeAccounts(harness, [
+      { user: { id: bo.id, email: bo.email, name: "Bo", image: null }, token: bo.token },
+    ]);
+    const page = await browser.newPage();
+    await page.goto(harness.origin + "/");
+    const header = page.locator(".view-header__count");
+    const full = count.toLocaleString("en");
+    await eventually(async () => (await header.innerText()) === full, {
+      timeoutMs: 120_000,
+      what: "the whole library from the service",
+    });
+    await eventually(
+      async () => (await cacheKeys(page)).some((key) => key.startsWith(`${bo.id}:`) && key.endsWith(":drops")),
+      { timeoutMs: 60_000, what: "the drop list in the cache" },
+    );
+
+    // What the page shows as it opens: when the first row is there, and what the header says.
+    await page.addInitScript(() => {
+      const seen = [];
+      window.__opening = seen;
+      new MutationObserver(() => {
+        const row = document.querySelector(".row");
+        const header = document.querySelector(".view-header__count")?.textContent ?? null;
+        const last = seen.at(-1);
+        const now = { row: row !== null, header };
+        if (!last || last.row !== now.row || last.header !== now.header) seen.push(now);
+      }).observe(document, { subtree: true, childList: true, characterData: true });
+    });
+    await service.stop();
+    try {
+      await page.reload();
+      await page.getByText("Bulk 0", { exact: true }).waitFor({ timeout: 30_000 });
+      await eventually(async () => (await header.innerText()) === full, {
+        timeoutMs: 60_000,
+        what: "the full count",
+      });
+      const opening = await page.evaluate(() => window.__opening);
+      const firstRow = opening.find((step) => step.row);
+      assert.equal(firstRow?.header, "Still loading…", JSON.stringify(opening));
+      assert.ok(
+        opening.every((step) => !step.row || step.header === "Still loading…" || step.header === full),
+        `the header never counts part of the library: ${JSON.stringify(opening)}`,
+      );
+      assert.equal(await page.getByText("Couldn't load your drops").count(), 0);
+      await screenshot(page, "sync-large-library-from-cache");
+    } finally {
+      await service.restart();
+    }
+  });
+
   test("a drop changed at the service shows within one poll", async () => {
     const { page } = await openSignedIn({ clock: true });
     await page.getByText("Beta").waitFor();

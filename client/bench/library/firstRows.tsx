@@ -5,35 +5,11 @@
 // `?mode=parse` only parses the same list and keeps it, the floor its memory is held against.
 import { createCachingClient } from '../../core/cache/cachingClient';
 import { createIndexedDbCache } from '../../core/cache/indexedDbCache';
-import type { ServiceClient } from '../../core/api/serviceClient';
 import { createLibrarySync } from '../../core/sync/librarySync';
 import { createLibrary } from '../../library/store/createLibrary';
 import { watchTasks } from '../watchTasks';
-import { BENCH_CACHE, BENCH_USER, BENCH_WORKSPACE } from './benchCache';
+import { BENCH_CACHE, BENCH_USER, instantService } from '../cachedLibrary';
 import { mountLibrary } from './mountLibrary';
-
-const WORKSPACE = {
-  id: BENCH_WORKSPACE,
-  name: 'Bench',
-  slug: 'bench',
-  logo: null,
-  personal: true,
-  role: 'owner',
-};
-
-// A service that answers at once with nothing new: only the cache and the page count.
-const instantService = {
-  listWorkspaces: async () => ({ workspaces: [WORKSPACE], activeId: WORKSPACE.id }),
-  listDrops: async (query?: { updatedSince?: string }) => ({
-    drops: [],
-    serverTime: query?.updatedSince ?? '2025-01-01T00:00:00.000Z',
-    deletedIds: [],
-  }),
-  listCategories: async () => [],
-  listProjects: async () => [],
-  status: async () => null,
-  sync: async () => null,
-} as unknown as ServiceClient;
 
 export interface FirstRowsResult {
   count: number;

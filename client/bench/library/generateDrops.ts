@@ -36,7 +36,8 @@ export const BENCH_CATEGORIES: Category[] = [
 function random(seed: number) {
   let state = seed;
   return () => {
-    state = (state * 1_103_515_245 + 12_345) & 0x7fffffff;
+    // In 32-bit arithmetic: a product past 2^53 would lose the low bits, and the sequence repeat.
+    state = (Math.imul(state, 1_103_515_245) + 12_345) & 0x7fffffff;
     return state / 0x7fffffff;
   };
 }

@@ -131,6 +131,7 @@ async function reset(): Promise<void> {
 }
 
 let result: number | null = null;
+let derived: ReturnType<typeof measureDerivations> | null = null;
 
 declare global {
   interface Window {
@@ -140,7 +141,9 @@ declare global {
       /** Starts an action; `result` answers its longest task once it is done. */
       start(name: string): void;
       result(): number | null;
-      derive(): ReturnType<typeof measureDerivations>;
+      /** Starts measuring the derivations; `derived` answers them once they are done. */
+      derive(): void;
+      derived(): ReturnType<typeof measureDerivations> | null;
     };
   }
 }
@@ -162,7 +165,12 @@ window.__bench = {
     })();
   },
   result: () => result,
-  derive: () => measureDerivations(drops, BENCH_CATEGORIES),
+  derive() {
+    derived = null;
+    // In a task of its own: the driver's call answers at once, and the figures are asked for.
+    setTimeout(() => (derived = measureDerivations(drops, BENCH_CATEGORIES)), 0);
+  },
+  derived: () => derived,
 };
 
 mountLibrary(library);

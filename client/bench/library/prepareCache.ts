@@ -3,7 +3,7 @@
 import { writeDropList } from '../../core/cache/cachedDropList';
 import { createIndexedDbCache } from '../../core/cache/indexedDbCache';
 import type { DropList } from '../../core/model/drop';
-import { BENCH_CACHE, BENCH_LIST_KEY } from './benchCache';
+import { BENCH_CACHE, BENCH_LIST_KEY } from '../cachedLibrary';
 
 self.onmessage = async (event: MessageEvent<number>) => {
   const list = (await (await fetch(`/drops.json?n=${event.data}`)).json()) as DropList;

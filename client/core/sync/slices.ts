@@ -15,17 +15,22 @@ export function nextTask(): Promise<void> {
 }
 
 /** A page that is not shown gets no frames: it waits this long (ms) at most for one. */
-const FRAME_WAIT_MS = 100;
+const FRAME_WAIT_MS = 250;
 
-/** Lets the page draw a frame of what it has before going on. */
+/**
+ * Lets the page draw what it has before going on: two frames, as a render that yields (rows
+ * drawn from a deferred list) may come in the first.
+ */
 export function afterPaint(): Promise<void> {
   return new Promise((resolve) => {
     const timer = setTimeout(resolve, FRAME_WAIT_MS);
-    requestAnimationFrame(() => {
-      clearTimeout(timer);
-      // A frame's callbacks run before its painting: go on in the task after it.
-      void nextTask().then(resolve);
-    });
+    requestAnimationFrame(() =>
+      requestAnimationFrame(() => {
+        clearTimeout(timer);
+        // A frame's callbacks run before its painting: go on in the task after it.
+        void nextTask().then(resolve);
+      }),
+    );
   });
 }
 

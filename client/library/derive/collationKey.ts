@@ -13,11 +13,12 @@
 const STEP = 64;
 const FIRST_CODE = 0x100;
 const MARKS = /[\u0300-\u036f]/g;
-const PRINTABLE = /^[\x20-\x7e]*$/;
+const ZERO = 48;
+const NINE = 57;
 
 interface Ranks {
-  /** The rank's character for each printable ASCII code, or undefined where it has none. */
-  codes: (string | undefined)[];
+  /** The rank's code unit for each printable ASCII code, 0 where it has none. */
+  codes: Uint16Array;
   /** The code of the rank of `0`: digit runs are written from there. */
   digits: number;
 }
@@ -29,18 +30,18 @@ function rankCharacters(collator: Intl.Collator): Ranks | null {
   // A character the collator passes over adds nothing to a text: it cannot be ranked.
   const weighed = characters.filter((character) => collator.compare('a', `a${character}`) < 0);
   weighed.sort(collator.compare);
-  const codes: (string | undefined)[] = [];
+  const codes = new Uint16Array(0x80);
   let rank = 0;
   weighed.forEach((character, at) => {
     if (at > 0 && collator.compare(weighed[at - 1] as string, character) !== 0) rank += 1;
-    codes[character.charCodeAt(0)] = String.fromCharCode(FIRST_CODE + rank * STEP);
+    codes[character.charCodeAt(0)] = FIRST_CODE + rank * STEP;
   });
-  const zero = codes['0'.charCodeAt(0)];
+  const zero = codes[ZERO] ?? 0;
   const digitsInOrder = [...'0123456789'].every(
     (digit, at) => at === 0 || collator.compare(String(at - 1), digit) < 0,
   );
-  if (!zero || !digitsInOrder) return null;
-  return { codes, digits: zero.charCodeAt(0) };
+  if (zero === 0 || !digitsInOrder) return null;
+  return { codes, digits: zero };
 }
 
 function ranksOf(collator: Intl.Collator): Ranks | null {
@@ -52,7 +53,37 @@ function ranksOf(collator: Intl.Collator): Ranks | null {
   return ranks;
 }
 
-const isDigit = (code: number) => code >= 48 && code <= 57;
+// The key's code units are gathered here and made into one flat string: a string grown a
+// character at a time compares far slower.
+const units: number[] = [];
+
+/** The key of `plain`, or null when it holds a character that is not ranked. */
+function keyOf(plain: string, { codes, digits }: Ranks): string | null {
+  units.length = 0;
+  for (let at = 0; at < plain.length;) {
+    const code = plain.charCodeAt(at);
+    if (code < ZERO || code > NINE) {
+      const ranked = code < 0x80 ? (codes[code] ?? 0) : 0;
+      if (ranked === 0) return null;
+      units.push(ranked);
+      at += 1;
+      continue;
+    }
+    let end = at + 1;
+    while (end < plain.length && plain.charCodeAt(end) >= ZERO && plain.charCodeAt(end) <= NINE) {
+      end += 1;
+    }
+    // A number counts by its value: leading zeros go, and a longer number is a larger one.
+    let start = at;
+    while (start < end && plain.charCodeAt(start) === ZERO) start += 1;
+    if (end - start >= STEP) return null;
+    units.push(digits + end - start);
+    for (let digit = start; digit < end; digit += 1)
+      units.push(digits + plain.charCodeAt(digit) - ZERO);
+    at = end;
+  }
+  return String.fromCharCode(...units);
+}
 
 /**
  * The key of `text` under `collator`: two texts' keys compare as plain strings exactly as the
@@ -61,32 +92,5 @@ const isDigit = (code: number) => code >= 48 && code <= 57;
 export function collationKey(text: string, collator: Intl.Collator): string | null {
   const ranks = ranksOf(collator);
   if (!ranks) return null;
-  let plain = text;
-  if (!PRINTABLE.test(plain)) {
-    plain = plain.normalize('NFD').replace(MARKS, '');
-    if (!PRINTABLE.test(plain)) return null;
-  }
-  let key = '';
-  for (let at = 0; at < plain.length;) {
-    const code = plain.charCodeAt(at);
-    if (!isDigit(code)) {
-      const ranked = ranks.codes[code];
-      if (ranked === undefined) return null;
-      key += ranked;
-      at += 1;
-      continue;
-    }
-    let end = at;
-    while (end < plain.length && isDigit(plain.charCodeAt(end))) end += 1;
-    // A number counts by its value: leading zeros go, and a longer number is a larger one.
-    let start = at;
-    while (start < end && plain.charCodeAt(start) === 48) start += 1;
-    if (end - start >= STEP) return null;
-    key += String.fromCharCode(ranks.digits + end - start);
-    for (let digit = start; digit < end; digit += 1) {
-      key += String.fromCharCode(ranks.digits + plain.charCodeAt(digit) - 48);
-    }
-    at = end;
-  }
-  return key;
+  return keyOf(text, ranks) ?? keyOf(text.normalize('NFD').replace(MARKS, ''), ranks);
 }

@@ -58,7 +58,7 @@ export function measuresTime(group: FilterGroup): boolean {
   return activeRules(group).some((rule) => rule.path === 'saved' && rule.value.length > 0);
 }
 
-type Match = (drop: Drop) => boolean;
+export type Match = (drop: Drop) => boolean;
 
 function anyOf(values: readonly string[], list: readonly string[]): boolean {
   return list.some((item) => values.includes(item));
@@ -99,6 +99,21 @@ function matcher(
 }
 
 /**
+ * One test that holds when every test holds, made so that a test on each of 100,000 drops costs
+ * no more calls than it must.
+ */
+export function allOf(tests: readonly Match[]): Match {
+  const [first, second] = tests;
+  if (!first) return () => true;
+  if (!second) return first;
+  if (tests.length === 2) return (drop) => first(drop) && second(drop);
+  return (drop) => {
+    for (const test of tests) if (!test(drop)) return false;
+    return true;
+  };
+}
+
+/**
  * One test for the whole filter tree: every condition must hold; a condition holds when any of
  * its values matches, inverted by `is_not` or by `negated` (not both); one without values holds.
  */
@@ -114,8 +129,7 @@ export function compileFilters(
       const inverted = (rule.operator === 'is_not') !== Boolean(rule.negated);
       return inverted ? (drop: Drop) => !matches(drop) : matches;
     });
-  if (tests.length === 0) return null;
-  return (drop) => tests.every((test) => test(drop));
+  return tests.length === 0 ? null : allOf(tests);
 }
 
 /** Search, filters, tag chips or unread-only narrow the list. */

@@ -59,27 +59,30 @@ function oldestFirst(drops: readonly Drop[]): Drop[] {
 export class SortJob {
   result: readonly Drop[] | null = null;
   readonly input: SortJobInput;
-  #texts: string[] = [];
-  #keys: (string | null)[] = [];
-  #at = 0;
-  #order: Int32Array;
-  #spare: Int32Array;
-  #run = 0;
-  #width = RUN;
-  #pair = 0;
-  #left = 0;
-  #right = 0;
-  #out = 0;
+  private readonly newestFirst: boolean;
+  private texts: string[] = [];
+  private keys: (string | null)[] = [];
+  private at = 0;
+  private order: Int32Array;
+  private spare: Int32Array;
+  private runAt = 0;
+  private width = RUN;
+  private pair = 0;
+  private left = 0;
+  private right = 0;
+  private out = 0;
 
   constructor(input: SortJobInput) {
     this.input = input;
     const { drops, column, direction } = input;
-    // Lists come newest first from the service, and loading notes it as it walks them.
-    if (column === 'saved' && isNewestFirst(drops)) {
+    // Lists come newest first from the service, and loading notes it as it walks them. The
+    // sort keeps the order of equal keys, so in such a list the earlier of two is the newer.
+    this.newestFirst = isNewestFirst(drops);
+    if (column === 'saved' && this.newestFirst) {
       this.result = direction === 'desc' ? drops : oldestFirst(drops);
     }
-    this.#order = new Int32Array(this.result ? 0 : drops.length);
-    this.#spare = new Int32Array(this.#order.length);
+    this.order = new Int32Array(this.result ? 0 : drops.length);
+    this.spare = new Int32Array(this.order.length);
   }
 
   /** Sorts until `deadline` (performance.now()); true once the result is there. */
@@ -96,47 +99,47 @@ export class SortJob {
       return performance.now() >= deadline;
     };
     // The texts and their keys.
-    for (; this.#at < count; this.#at += 1) {
-      const { text, key } = this.input.text(drops[this.#at] as Drop);
-      this.#texts.push(text);
-      this.#keys.push(key);
-      this.#order[this.#at] = this.#at;
+    for (; this.at < count; this.at += 1) {
+      const { text, key } = this.input.text(drops[this.at] as Drop);
+      this.texts.push(text);
+      this.keys.push(key);
+      this.order[this.at] = this.at;
       if (late()) {
-        this.#at += 1;
+        this.at += 1;
         return false;
       }
     }
     // Short runs in order, then merges of runs twice as long each pass.
-    while (this.#run < count) {
-      this.#insertionSort(this.#run);
-      this.#run += RUN;
+    while (this.runAt < count) {
+      this.insertionSort(this.runAt);
+      this.runAt += RUN;
       if (late(RUN * 4)) return false;
     }
-    while (this.#width < count) {
-      for (; this.#pair < count; this.#pair += 2 * this.#width) {
-        if (!this.#merge(late)) return false;
+    while (this.width < count) {
+      for (; this.pair < count; this.pair += 2 * this.width) {
+        if (!this.merge(late)) return false;
       }
-      [this.#order, this.#spare] = [this.#spare, this.#order];
-      this.#width *= 2;
-      this.#pair = 0;
-      this.#out = 0;
+      [this.order, this.spare] = [this.spare, this.order];
+      this.width *= 2;
+      this.pair = 0;
+      this.out = 0;
     }
-    this.result = Array.from(this.#order, (position) => drops[position] as Drop);
+    this.result = Array.from(this.order, (position) => drops[position] as Drop);
     // Only the result is kept with the list.
-    this.#texts = [];
-    this.#keys = [];
-    this.#order = this.#spare = new Int32Array(0);
+    this.texts = [];
+    this.keys = [];
+    this.order = this.spare = new Int32Array(0);
     return true;
   }
 
-  #compare(a: number, b: number): number {
-    const textA = this.#texts[a] as string;
-    const textB = this.#texts[b] as string;
+  private compare(a: number, b: number): number {
+    const textA = this.texts[a] as string;
+    const textB = this.texts[b] as string;
     if (textA === '' || textB === '') {
       if (textA !== textB) return textA === '' ? 1 : -1;
     } else {
-      const keyA = this.#keys[a] ?? null;
-      const keyB = this.#keys[b] ?? null;
+      const keyA = this.keys[a] ?? null;
+      const keyB = this.keys[b] ?? null;
       const order =
         keyA !== null && keyB !== null
           ? keyA < keyB
@@ -147,17 +150,18 @@ export class SortJob {
           : this.input.collator.compare(textA, textB);
       if (order !== 0) return this.input.direction === 'asc' ? order : -order;
     }
+    if (this.newestFirst) return a - b;
     const { drops } = this.input;
     return bySavedDesc(drops[a] as Drop, drops[b] as Drop);
   }
 
-  #insertionSort(start: number): void {
-    const order = this.#order;
+  private insertionSort(start: number): void {
+    const order = this.order;
     const end = Math.min(start + RUN, order.length);
     for (let at = start + 1; at < end; at += 1) {
       const value = order[at] as number;
       let to = at;
-      while (to > start && this.#compare(order[to - 1] as number, value) > 0) {
+      while (to > start && this.compare(order[to - 1] as number, value) > 0) {
         order[to] = order[to - 1] as number;
         to -= 1;
       }
@@ -165,30 +169,29 @@ export class SortJob {
     }
   }
 
-  /** Merges the pair of runs starting at `#pair` into the spare array; false when it is late. */
-  #merge(late: () => boolean): boolean {
-    const source = this.#order;
-    const target = this.#spare;
-    const middle = Math.min(this.#pair + this.#width, source.length);
-    const end = Math.min(this.#pair + 2 * this.#width, source.length);
-    if (this.#out <= this.#pair) {
-      this.#left = this.#pair;
-      this.#right = middle;
-      this.#out = this.#pair;
+  /** Merges the pair of runs starting at `pair` into the spare array; false when it is late. */
+  private merge(late: () => boolean): boolean {
+    const source = this.order;
+    const target = this.spare;
+    const middle = Math.min(this.pair + this.width, source.length);
+    const end = Math.min(this.pair + 2 * this.width, source.length);
+    if (this.out <= this.pair) {
+      this.left = this.pair;
+      this.right = middle;
+      this.out = this.pair;
     }
-    while (this.#out < end) {
-      const left = source[this.#left] as number;
-      const right = source[this.#right] as number;
-      const takeLeft =
-        this.#right >= end || (this.#left < middle && this.#compare(left, right) <= 0);
+    while (this.out < end) {
+      const left = source[this.left] as number;
+      const right = source[this.right] as number;
+      const takeLeft = this.right >= end || (this.left < middle && this.compare(left, right) <= 0);
       if (takeLeft) {
-        target[this.#out] = left;
-        this.#left += 1;
+        target[this.out] = left;
+        this.left += 1;
       } else {
-        target[this.#out] = right;
-        this.#right += 1;
+        target[this.out] = right;
+        this.right += 1;
       }
-      this.#out += 1;
+      this.out += 1;
       if (late()) return false;
     }
     return true;

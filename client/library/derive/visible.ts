@@ -2,7 +2,7 @@ import type { Drop } from '../../core/model/drop';
 import type { Category } from '../../core/model/library';
 import { createSelector, lruMemoize } from 'reselect';
 import { categorySlugs } from './categories';
-import { compileFilters, measuresTime, type FilterGroup } from './filters';
+import { allOf, compileFilters, measuresTime, type FilterGroup, type Match } from './filters';
 import type { Inside } from './inside';
 import { isDefaultSort, type Sort } from './sort';
 import { viewTest } from './view';
@@ -112,11 +112,13 @@ export function computeVisible(
   const inView = query && input.view === 'all' ? null : viewTest(input.view, slugs);
   const filter = compileFilters(input.filters, slugs, now);
   const { tagFilters, unreadOnly, keep } = input;
-  const passes = (drop: Drop) =>
-    (!inView || inView(drop)) &&
-    (tagFilters.length === 0 || tagFilters.every((tag) => drop.tags.includes(tag))) &&
-    (!unreadOnly || drop.reviewedAt === null || keep[drop.id] === true) &&
-    (!filter || filter(drop));
+  const tests: Match[] = [];
+  if (inView) tests.push(inView);
+  if (tagFilters.length > 0)
+    tests.push((drop) => tagFilters.every((tag) => drop.tags.includes(tag)));
+  if (unreadOnly) tests.push((drop) => drop.reviewedAt === null || keep[drop.id] === true);
+  if (filter) tests.push(filter);
+  const passes = allOf(tests);
 
   const base = baseList(input);
   const trash = input.view === 'trash';
@@ -126,8 +128,7 @@ export function computeVisible(
     return trash ? sorted.filter(passes) : pinnedFirst(sorted, passes);
   }
   // Nothing to narrow: the list itself, so that what the search keeps per list is kept.
-  const narrows = inView || tagFilters.length > 0 || unreadOnly || filter;
-  const kept = narrows ? base.filter(passes) : base;
+  const kept = tests.length > 0 ? base.filter(passes) : base;
   const ranked = rank(kept, query);
   if (!ranked) return null;
   let list: readonly Drop[] | null = withInside(ranked, kept, input.inside, query);
