@@ -267,6 +267,15 @@ describe('the library on the demo data', () => {
       await menuOf(page.locator('.filter-chip__button').first(), 'library-filter-popover');
       await menuOf(page.locator('.quick-chip--menu'), 'library-all-tags');
       await menuOf(page.locator('.sidebar-section__action').first(), 'library-section-menu');
+      const filterMenu = page.locator('.filter-bar button[aria-haspopup="menu"]');
+      await menuOf(filterMenu, 'library-filter-menu');
+      // A rule of its own opens its pop-over, with the choice of "is" and "is not".
+      await filterMenu.click();
+      await page.getByRole('menuitem').first().click();
+      await page.locator('.filter-popover .segmented').waitFor();
+      await checkEachTheme(page, `library-filter-rule-${language}`);
+      await page.keyboard.press('Escape');
+      await page.locator('.filter-chip__remove').click();
 
       // Narrowed by a tag, with drops selected: the chips and rows in their accent colours.
       await page.locator('.quick-chips button.quick-chip:not(.quick-chip--new)').first().click();
@@ -274,14 +283,14 @@ describe('the library on the demo data', () => {
       for (const key of ['x', 'j', 'Shift+J']) await page.keyboard.press(key);
       assert.equal(await page.locator('[role="listitem"][data-selected]').count(), 2);
       await checkEachTheme(page, `library-narrowed-${language}`);
+      await page.getByRole('radio', { name: texts.gallery }).click();
+      await page.locator('.gallery .card[data-selected]').first().waitFor();
+      await checkEachTheme(page, `library-gallery-${language}`);
+      await page.getByRole('radio', { name: texts.list }).click();
+      await page.locator('.list-area__scroll').focus();
       await page.keyboard.press('Escape');
       await page.keyboard.press('Escape');
       await page.getByRole('button', { name: /#/, pressed: true }).click();
-
-      await page.getByRole('radio', { name: texts.gallery }).click();
-      await page.locator('.gallery .card').first().waitFor();
-      await checkEachTheme(page, `library-gallery-${language}`);
-      await page.getByRole('radio', { name: texts.list }).click();
 
       await page.locator('.sidebar-section__action').first().click();
       await page.getByRole('menuitem', { name: texts.customize }).click();
