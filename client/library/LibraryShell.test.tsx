@@ -181,6 +181,23 @@ describe('the library shell', () => {
     expect(library.store.getState().view).toBe('favorites');
   });
 
+  test('a platform row moves a place with Alt and an arrow, as a drag would move it', () => {
+    renderShell();
+    const platforms = screen.getByRole('region', { name: 'Platforms' });
+    const order = () =>
+      [...platforms.querySelectorAll<HTMLElement>('.sidebar-row')].map((row) => row.title);
+    const [first, second] = order();
+    fireEvent.keyDown(within(platforms).getByTitle(first ?? ''), { key: 'ArrowDown' });
+    expect(order()).toEqual([first, second]);
+    fireEvent.keyDown(within(platforms).getByTitle(first ?? ''), {
+      key: 'ArrowDown',
+      altKey: true,
+    });
+    expect(order()).toEqual([second, first]);
+    fireEvent.keyDown(within(platforms).getByTitle(first ?? ''), { key: 'ArrowUp', altKey: true });
+    expect(order()).toEqual([first, second]);
+  });
+
   test('keys typed into a field stay there', () => {
     const { library } = renderShell();
     const field = document.createElement('input');

@@ -87,9 +87,11 @@ export function LibraryShell(props: LibraryShellProps) {
   const commands = props.commands ?? {};
   const { t } = useTranslation('tessel');
   const theme = useTheme();
-  const [sidebarOpen, setSidebarOpen] = useState(true);
+  // `reopened`: the sidebar has been closed before, so its opening is the person's doing.
+  const [sidebar, setSidebar] = useState({ open: true, reopened: false });
+  const sidebarOpen = sidebar.open;
   const [sidebarWidth, setSidebarWidth] = useState(readSidebarWidth);
-  const toggleSidebar = () => setSidebarOpen((open) => !open);
+  const toggleSidebar = () => setSidebar(({ open }) => ({ open: !open, reopened: true }));
 
   useEffect(() => {
     library.configure({
@@ -127,7 +129,8 @@ export function LibraryShell(props: LibraryShellProps) {
             top={props.sidebarTop}
             width={sidebarWidth}
             onWidth={setSidebarWidth}
-            onHide={() => setSidebarOpen(false)}
+            takeFocus={sidebar.reopened}
+            onHide={() => setSidebar({ open: false, reopened: true })}
             onNewDrop={commands.newDrop}
             onNewProject={commands.newProject}
           />

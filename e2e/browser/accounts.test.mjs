@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, test } from 'node:test';
 import { launchBrowser, screenshot } from '../lib/browser.mjs';
+import { checkEachTheme, LANGUAGES, showLanguage } from '../lib/looks.mjs';
 import { startHarness } from '../lib/harness.mjs';
 import { tempDir } from '../lib/processes.mjs';
 import { startService } from '../lib/service.mjs';
@@ -94,6 +95,24 @@ describe('several accounts on one computer', () => {
 
     await page.getByRole('button', { name: 'Cancel' }).click();
     assert.equal(await shellEmail(page), 'ann@example.com');
+  });
+
+  test('adding an account, refused, in both languages and themes, passes the accessibility check', async () => {
+    await storeAccounts(harness, accounts);
+    await page.goto(harness.origin + '/');
+    for (const language of LANGUAGES) {
+      await showLanguage(page, language);
+      await shellEmail(page);
+      await withShellProps(page, (props) => props.accounts.addAccount());
+      await page.locator('#sign-in-email').fill('fay@example.com');
+      await page.locator('.sign-in__submit').click();
+      await page.locator('.code-field').waitFor();
+      const code = await service.mailboxCode('fay@example.com');
+      await page.locator('.code-field__slot').first().pressSequentially(code);
+      await page.getByRole('alert').waitFor();
+      await checkEachTheme(page, `accounts-refused-${language}`);
+      await page.locator('.sign-in__cancel').click();
+    }
   });
 
   test('adding a new account makes it the window’s account after a reload', async () => {

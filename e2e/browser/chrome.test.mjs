@@ -5,6 +5,7 @@ import { startHarness } from '../lib/harness.mjs';
 import { artifactsDir } from '../lib/paths.mjs';
 import { startService } from '../lib/service.mjs';
 import { storeAccounts } from '../lib/signedIn.mjs';
+import { checkEachTheme, LANGUAGES, showLanguage } from '../lib/looks.mjs';
 
 const WEB_URL = 'https://tessel.example';
 
@@ -172,44 +173,67 @@ describe('title bar and application menu', () => {
   });
 });
 
-describe('title bar and menu, looked at', () => {
+describe('title bar, menu and update dialog, looked at', () => {
   let service;
   let harness;
+  let browser;
   before(async () => {
     service = await startService();
     harness = await signedInHarness(service);
+    browser = await launchBrowser();
   });
   after(async () => {
+    await browser?.close();
     await harness?.stop();
     await service?.remove();
   });
 
-  for (const locale of ['en-US', 'ko-KR']) {
-    for (const colorScheme of ['light', 'dark']) {
-      test(`${locale} ${colorScheme}`, async () => {
-        const browser = await launchBrowser({ locale, colorScheme });
-        try {
-          const page = await openPage(browser, harness);
-          const korean = locale.startsWith('ko');
-          assert.equal(await page.evaluate(() => document.documentElement.lang), korean ? 'ko' : 'en');
-          await page.getByRole('banner').screenshot({
-            path: `${artifactsDir}/chrome-title-bar-${locale}-${colorScheme}.png`,
-          });
-          await page.keyboard.press('F10');
-          await page.getByRole('menuitem', { name: korean ? '보기' : 'View' }).hover();
-          await page.getByRole('menuitem', { name: korean ? /^다크 모드/ : /^Toggle dark mode/ }).waitFor();
-          await page.waitForTimeout(200);
-          await screenshot(page, `chrome-menu-${locale}-${colorScheme}`);
-          if (korean) {
-            await page.getByRole('menuitem', { name: '도움말' }).click();
-            await page.getByRole('menuitem', { name: /^문서/ }).click();
-            await eventually(async () => (await harness.opened()).includes(`${WEB_URL}/ko/docs`));
-          }
-          await page.close();
-        } finally {
-          await browser.close();
-        }
+  const TEXTS = {
+    en: {
+      view: 'View',
+      darkMode: /^Toggle dark mode/,
+      help: 'Help',
+      docs: /^Docs/,
+    },
+    ko: { view: '보기', darkMode: /^다크 모드/, help: '도움말', docs: /^문서/ },
+  };
+
+  for (const [index, language] of LANGUAGES.entries()) {
+    test(`in ${language}, light and dark, each passes the accessibility check`, async () => {
+      const page = await browser.newPage();
+      // The harness has no update feed; the pending version is answered here, one per language,
+      // as the dialog shows once per version.
+      let pending = null;
+      await page.route('**/invoke', async (route) => {
+        if (route.request().postDataJSON().command === 'update_pending') {
+          await route.fulfill({ json: { ok: pending } });
+        } else await route.continue();
       });
-    }
+      await page.goto(harness.origin + '/');
+      pending = `3.${7 + index}.0`;
+      await showLanguage(page, language);
+      const dialog = page.getByRole('dialog');
+      await dialog.waitFor();
+      await checkEachTheme(page, `chrome-update-dialog-${language}`);
+      await page.keyboard.press('Escape');
+      await dialog.waitFor({ state: 'detached' });
+
+      await shellShown(page);
+      await page.locator('.update-button').waitFor();
+      await checkEachTheme(page, `chrome-title-bar-${language}`, {
+        include: '.title-bar',
+      });
+
+      const texts = TEXTS[language];
+      await page.keyboard.press('F10');
+      await page.getByRole('menuitem', { name: texts.view }).hover();
+      await page.getByRole('menuitem', { name: texts.darkMode }).waitFor();
+      await checkEachTheme(page, `chrome-menu-${language}`);
+      await page.getByRole('menuitem', { name: texts.help }).click();
+      await page.getByRole('menuitem', { name: texts.docs }).click();
+      const docs = language === 'ko' ? `${WEB_URL}/ko/docs` : `${WEB_URL}/docs`;
+      await eventually(async () => (await harness.opened()).includes(docs));
+      await page.close();
+    });
   }
 });

@@ -3,6 +3,7 @@ import { after, before, describe, test } from 'node:test';
 import { launchBrowser, screenshot } from '../lib/browser.mjs';
 import { startHarness } from '../lib/harness.mjs';
 import { startService } from '../lib/service.mjs';
+import { checkEachTheme, LANGUAGES, showLanguage } from '../lib/looks.mjs';
 import { eventually, storeAccounts } from '../lib/signedIn.mjs';
 
 const DEMO = 'demo@tessel.local';
@@ -243,19 +244,81 @@ describe('the library on the demo data', () => {
     await eventually(async () => (await heading(page).innerText()) === 'Archive');
   });
 
-  for (const [locale, colorScheme] of [
-    ['en-US', 'dark'],
-    ['ko-KR', 'light'],
-    ['ko-KR', 'dark'],
-  ]) {
-    test(`looks right in ${locale}, ${colorScheme}`, async () => {
-      const page = await openLibrary({ locale, colorScheme });
-      const all = locale === 'ko-KR' ? '모든 드롭' : 'All drops';
-      assert.equal(await heading(page).innerText(), all);
-      await screenshot(page, `library-list-${locale}-${colorScheme}`);
-      await page.getByRole('radio', { name: locale === 'ko-KR' ? '갤러리' : 'Gallery' }).click();
-      await page.locator('.gallery .card').first().waitFor();
-      await screenshot(page, `library-gallery-${locale}-${colorScheme}`);
+  const TEXTS = {
+    en: {
+      all: 'All drops',
+      list: 'List',
+      gallery: 'Gallery',
+      customize: 'Customize sidebar',
+    },
+    ko: {
+      all: '모든 드롭',
+      list: '목록',
+      gallery: '갤러리',
+      customize: '사이드바 사용자 지정',
+    },
+  };
+
+  for (const language of LANGUAGES) {
+    test(`in ${language}, light and dark, every screen and every menu passes the accessibility check`, async () => {
+      const page = await openLibrary();
+      const texts = TEXTS[language];
+      await showLanguage(page, language);
+      await page.locator('[role="listitem"][data-drop-id]').first().waitFor({ timeout: 20000 });
+      assert.equal(await heading(page).innerText(), texts.all);
+      await checkEachTheme(page, `library-list-${language}`);
+
+      // Open menus and pop-overs are checked where they stand, over the page.
+      const menuOf = async (trigger, name) => {
+        await trigger.click();
+        await page.locator('[data-radix-popper-content-wrapper]').last().waitFor();
+        await checkEachTheme(page, `${name}-${language}`);
+        await page.keyboard.press('Escape');
+        await page.locator('[data-radix-popper-content-wrapper]').waitFor({ state: 'detached' });
+      };
+      await menuOf(page.locator('.view-header button[aria-haspopup="menu"]'), 'library-sort-menu');
+      await menuOf(page.locator('.filter-chip__button').first(), 'library-filter-popover');
+      await menuOf(page.locator('.quick-chip--menu'), 'library-all-tags');
+      await menuOf(page.locator('.sidebar-section__action').first(), 'library-section-menu');
+      const filterMenu = page.locator('.filter-bar button[aria-haspopup="menu"]');
+      await menuOf(filterMenu, 'library-filter-menu');
+      // A rule of its own opens its pop-over, with the choice of "is" and "is not".
+      await filterMenu.click();
+      await page.getByRole('menuitem').first().click();
+      await page.locator('.filter-popover .segmented').waitFor();
+      await checkEachTheme(page, `library-filter-rule-${language}`);
+      await page.keyboard.press('Escape');
+      await page.locator('.filter-chip__remove').click();
+
+      // Narrowed by a tag, with drops selected: the chips and rows in their accent colours.
+      await page.locator('.quick-chips button.quick-chip:not(.quick-chip--new)').first().click();
+      await page.locator('.list-area__scroll').focus();
+      for (const key of ['x', 'j', 'Shift+J']) await page.keyboard.press(key);
+      assert.equal(await page.locator('[role="listitem"][data-selected]').count(), 2);
+      await checkEachTheme(page, `library-narrowed-${language}`);
+      await page.getByRole('radio', { name: texts.gallery }).click();
+      await page.locator('.gallery .card[data-selected]').first().waitFor();
+      await checkEachTheme(page, `library-gallery-${language}`);
+      await page.getByRole('radio', { name: texts.list }).click();
+      await page.locator('.list-area__scroll').focus();
+      await page.keyboard.press('Escape');
+      await page.keyboard.press('Escape');
+      await page.getByRole('button', { name: /#/, pressed: true }).click();
+
+      await page.locator('.sidebar-section__action').first().click();
+      await page.getByRole('menuitem', { name: texts.customize }).click();
+      await page.getByRole('dialog').waitFor();
+      await checkEachTheme(page, `library-customize-sidebar-${language}`);
+      await page.keyboard.press('Escape');
+
+      await page.goto(harness.origin + '/?view=trash');
+      await page.locator('[role="listitem"][data-drop-id]').first().waitFor({ timeout: 20000 });
+      await checkEachTheme(page, `library-trash-${language}`);
+
+      await page.goto(harness.origin + '/?view=tags');
+      await page.locator('.tags-page__row').first().waitFor({ timeout: 20000 });
+      await checkEachTheme(page, `library-tags-page-${language}`);
+      await menuOf(page.locator('.tags-page__menu').first(), 'library-tag-menu');
     });
   }
 });

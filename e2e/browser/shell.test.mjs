@@ -1,6 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { launchBrowser, screenshot } from "../lib/browser.mjs";
+import { launchBrowser } from "../lib/browser.mjs";
+import { checkEachTheme, LANGUAGES, showLanguage } from "../lib/looks.mjs";
 import { startHarness } from "../lib/harness.mjs";
 import { startService } from "../lib/service.mjs";
 import { eventually, storeAccounts } from "../lib/signedIn.mjs";
@@ -58,12 +59,27 @@ describe("the signed-in shell", () => {
       await page
         .getByText("Can't reach the server. Check your connection.")
         .waitFor();
-      await screenshot(page, "shell-failure");
+      await checkEachTheme(page, "shell-failure-en");
+      await showLanguage(page, "ko");
+      await page
+        .getByRole("heading", { name: "드롭을 불러오지 못했습니다" })
+        .waitFor();
+      await checkEachTheme(page, "shell-failure-ko");
     } finally {
       await service.restart();
     }
-    await page.getByRole("button", { name: "Try again" }).click();
+    await page.locator(".shell-button--primary").click();
     await page.getByText("Gamma").waitFor();
+  });
+
+  test("an empty view, in both languages and themes, passes the accessibility check", async () => {
+    const { harness, page } = await openSignedIn();
+    await page.goto(harness.origin + "/?view=favorites");
+    for (const language of LANGUAGES) {
+      await showLanguage(page, language);
+      await page.locator(".empty-state__title").waitFor({ timeout: 20000 });
+      await checkEachTheme(page, `shell-empty-view-${language}`);
+    }
   });
 
   test('"Connect your apps" opens the Slack connection in the browser with a one-time token', async () => {

@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { launchBrowser, screenshot } from '../lib/browser.mjs';
+import { launchBrowser } from '../lib/browser.mjs';
+import { checkEachTheme, LANGUAGES, showLanguage } from '../lib/looks.mjs';
 import { startHarness } from '../lib/harness.mjs';
 import { tempDir } from '../lib/processes.mjs';
 import { startService } from '../lib/service.mjs';
@@ -132,38 +133,57 @@ describe('signing in against the stand-in service', () => {
 describe('the sign-in screen as people see it', () => {
   let service;
   let harness;
+  let browser;
 
   before(async () => {
     service = await startService();
-    harness = await startHarness({ apiUrl: service.origin, webUrl: service.origin });
+    harness = await startHarness({
+      apiUrl: service.origin,
+      webUrl: service.origin,
+    });
+    browser = await launchBrowser();
   });
   after(async () => {
+    await browser?.close();
     await harness?.stop();
     await service?.remove();
   });
 
-  for (const [locale, colorScheme, welcome, checkEmail] of [
-    ['en-US', 'light', 'Welcome to Tessel', 'Check your email'],
-    ['en-US', 'dark', 'Welcome to Tessel', 'Check your email'],
-    ['ko-KR', 'light', 'Tessel에 오신 것을 환영합니다', '이메일을 확인하세요'],
-    ['ko-KR', 'dark', 'Tessel에 오신 것을 환영합니다', '이메일을 확인하세요'],
-  ]) {
-    test(`both steps in ${locale}, ${colorScheme}`, async () => {
-      const browser = await launchBrowser({ locale, colorScheme });
-      try {
-        const page = await browser.newPage();
-        await page.goto(harness.origin + '/');
-        await page.getByRole('heading', { name: welcome }).waitFor();
-        await page.locator('.provider-button').nth(6).waitFor();
-        await screenshot(page, `signin-email-${locale}-${colorScheme}`);
-        await page.locator('#sign-in-email').fill('dana@example.com');
-        await page.locator('.sign-in__submit').click();
-        await page.getByRole('heading', { name: checkEmail }).waitFor();
-        await page.locator('.code-field__slot').first().pressSequentially('12');
-        await screenshot(page, `signin-code-${locale}-${colorScheme}`);
-      } finally {
-        await browser.close();
-      }
+  const HEADINGS = {
+    en: { welcome: 'Welcome to Tessel', checkEmail: 'Check your email' },
+    ko: {
+      welcome: 'Tessel에 오신 것을 환영합니다',
+      checkEmail: '이메일을 확인하세요',
+    },
+  };
+
+  for (const language of LANGUAGES) {
+    test(`every step in ${language}, light and dark, passes the accessibility check`, async () => {
+      const page = await browser.newPage();
+      await page.goto(harness.origin + '/');
+      await showLanguage(page, language);
+      await page.getByRole('heading', { name: HEADINGS[language].welcome }).waitFor();
+      await page.locator('.provider-button').nth(6).waitFor();
+      await checkEachTheme(page, `signin-email-${language}`);
+
+      // A provider chosen: the screen waits for the browser.
+      await page.locator('.provider-button--naver').click();
+      await page.locator('.sign-in__status').waitFor();
+      await checkEachTheme(page, `signin-browser-${language}`);
+
+      await page.locator('#sign-in-email').fill('dana@example.com');
+      await page.locator('.sign-in__submit').click();
+      await page.getByRole('heading', { name: HEADINGS[language].checkEmail }).waitFor();
+      await page.locator('.code-field__slot').first().pressSequentially('12');
+      await checkEachTheme(page, `signin-code-${language}`);
+
+      // Any code but the one mailed is refused, in the error's colour.
+      const mailed = await service.mailboxCode('dana@example.com');
+      const wrong = mailed === '123456' ? '120000' : '123456';
+      await page.locator('.code-field__slot').nth(2).pressSequentially(wrong.slice(2));
+      await page.locator('.sign-in__error').waitFor();
+      await checkEachTheme(page, `signin-code-refused-${language}`);
+      await page.close();
     });
   }
 });

@@ -1,6 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { launchBrowser, screenshot } from "../lib/browser.mjs";
+import { checkEachTheme, LANGUAGES, showLanguage } from "../lib/looks.mjs";
 import { startHarness } from "../lib/harness.mjs";
 import { startService } from "../lib/service.mjs";
 import { eventually, storeAccounts } from "../lib/signedIn.mjs";
@@ -197,11 +198,13 @@ describe("the library from the cache and by polling", () => {
     assert.equal(await page.getByText("Beta", { exact: true }).count(), 0);
   });
 
+  /** Sets what the service's status answers for Ann's workspace. */
+  const drive = (overrides) =>
+    service.request("POST", "/__test/status", {
+      body: { workspaceId: workspace.id, ...overrides },
+    });
+
   test("the sync indicator follows the service's sync, and a click syncs now", async () => {
-    const drive = (overrides) =>
-      service.request("POST", "/__test/status", {
-        body: { workspaceId: workspace.id, ...overrides },
-      });
     const { page } = await openSignedIn({ clock: true });
     await page.getByRole("button", { name: "Connect your apps" }).waitFor();
 
@@ -230,6 +233,28 @@ describe("the library from the cache and by polling", () => {
         .getAttribute("title"),
       /^Synced just now\. Click to check again\.$/,
     );
+    await drive({});
+  });
+
+  test("the indicator at work and stopped, in both languages and themes, passes the accessibility check", async () => {
+    const { page } = await openSignedIn({ clock: true });
+    await page.locator(".sync-indicator").waitFor();
+    for (const language of LANGUAGES) {
+      await showLanguage(page, language);
+      for (const [state, sync] of [
+        ["working", { running: true, phase: "reading-links" }],
+        ["stopped", { running: false, lastError: "internal" }],
+      ]) {
+        await drive({ sync, slack: {} });
+        await page.clock.runFor(10_000);
+        await page
+          .locator(`.sync-indicator--${state}`)
+          .waitFor({ timeout: 5_000 });
+        await checkEachTheme(page, `sync-indicator-${state}-${language}`, {
+          include: ".title-bar",
+        });
+      }
+    }
     await drive({});
   });
 });

@@ -13,6 +13,15 @@ const BLOCKING = new Set(['serious', 'critical']);
  * to a part of the page (a dialog, a menu); `label` names the screen in the failure.
  */
 export async function expectAccessible(page, label, { include } = {}) {
+  // Colours are read as they are drawn: a menu still fading in would be judged on its way.
+  await page.evaluate(() =>
+    Promise.all(
+      document
+        .getAnimations()
+        .filter((animation) => animation.effect?.getComputedTiming().endTime !== Infinity)
+        .map((animation) => animation.finished.catch(() => undefined)),
+    ),
+  );
   // Evaluated rather than added as a script tag: the app's content security policy refuses inline
   // scripts, as it should.
   if (!(await page.evaluate(() => 'axe' in window))) await page.evaluate(axeSource);

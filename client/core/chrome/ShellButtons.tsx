@@ -1,7 +1,9 @@
 import { ArrowLeft, ArrowRight, PanelLeft } from 'lucide-react';
+import { useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { platform } from '../platform/platform';
 import { shortcutLabel } from '../platform/shortcuts';
+import { focusIsLost } from '../ui/focus';
 import { useMenuCommands } from './menu/MenuCommandsProvider';
 
 function withShortcut(label: string, key: string) {
@@ -12,8 +14,14 @@ function withShortcut(label: string, key: string) {
 export function OpenSidebarButton() {
   const { t } = useTranslation('desktop');
   const commands = useMenuCommands();
+  const button = useRef<HTMLButtonElement>(null);
+  // The focus was in the sidebar that has just closed: it comes to the button that opens it again.
+  useEffect(() => {
+    if (focusIsLost()) button.current?.focus();
+  }, []);
   return (
     <button
+      ref={button}
       type="button"
       className="title-bar__button"
       aria-label={t('titleBar.openSidebar')}

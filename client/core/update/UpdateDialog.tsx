@@ -1,5 +1,6 @@
 import { Dialog } from 'radix-ui';
 import { useTranslation } from 'react-i18next';
+import { useFocusReturn } from '../ui/focus';
 import { updateStore, useUpdateState } from './updateStore';
 
 /** Asks, once per version, whether to restart into the downloaded update now. */
@@ -7,6 +8,7 @@ export function UpdateDialog() {
   const { t } = useTranslation('desktop');
   const store = updateStore();
   const { version, prompt } = useUpdateState(store);
+  const focusReturn = useFocusReturn();
   return (
     <Dialog.Root
       open={prompt && version !== null}
@@ -14,7 +16,7 @@ export function UpdateDialog() {
     >
       <Dialog.Portal>
         <Dialog.Overlay className="dialog-overlay" />
-        <Dialog.Content className="dialog">
+        <Dialog.Content className="dialog" {...focusReturn}>
           <Dialog.Title className="dialog__title">{t('update.dialogTitle')}</Dialog.Title>
           <Dialog.Description className="dialog__body">
             {t('update.dialogBody', { version })}

@@ -58,7 +58,13 @@ function AllTagsMenu({ count }: { count: number }) {
         </button>
       </Popover.Trigger>
       <Popover.Portal>
-        <Popover.Content className="popover tag-menu" align="start" sideOffset={4} data-filter-chip>
+        <Popover.Content
+          className="popover tag-menu"
+          aria-label={t('library.chips.allTags', { count })}
+          align="start"
+          sideOffset={4}
+          data-filter-chip
+        >
           <TagMenuOptions />
           <Popover.Close asChild>
             <button

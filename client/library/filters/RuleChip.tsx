@@ -72,6 +72,7 @@ export function RuleChip(props: Props) {
       <Popover.Portal>
         <Popover.Content
           className="popover filter-popover"
+          aria-label={fieldName}
           align="start"
           sideOffset={4}
           data-filter-chip

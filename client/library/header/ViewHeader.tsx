@@ -19,12 +19,19 @@ function SortMenu() {
   const sort = useLibraryState((state) => state.sort);
   const current = sortText(sort);
   const known = SORT_CHOICES.some((choice) => sortText(choice) === current);
+  const label = t('library.sort.label');
+  const shown = known ? t(`library.sort.${current}`) : label;
   return (
     <DropdownMenu.Root modal={false}>
       <DropdownMenu.Trigger asChild>
-        <button type="button" className="toolbar-button" aria-label={t('library.sort.label')}>
+        {/* The name says what the button is for and still holds the words it shows. */}
+        <button
+          type="button"
+          className="toolbar-button"
+          aria-label={known ? `${label}: ${shown}` : label}
+        >
           <ArrowDownUp size={14} aria-hidden="true" />
-          <span>{known ? t(`library.sort.${current}`) : t('library.sort.label')}</span>
+          <span>{shown}</span>
         </button>
       </DropdownMenu.Trigger>
       <DropdownMenu.Portal>

@@ -97,7 +97,7 @@ export const GalleryCard = memo(function GalleryCard(props: Props) {
         )}
       </div>
       <div className="card__body">
-        <h3 className="card__title">{title}</h3>
+        <h2 className="card__title">{title}</h2>
         {card.summary && <p className="card__summary">{drop.summary}</p>}
         {(card.type || drop.status === 'failed') && (
           <div className="card__line">

@@ -1,5 +1,6 @@
 import { useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
+import { focusIsLost, hasInteracted } from '../../core/ui/focus';
 import { useLibrary, useLibraryState, useVisible } from '../LibraryContext';
 import { BackToTop } from './BackToTop';
 import { CompactList } from './CompactList';
@@ -31,10 +32,16 @@ export function ListArea({ empty, uploads }: Props) {
     const element = scrollRef.current;
     if (element && element.scrollTop > 0) element.scrollTop = 0;
   }, [visit]);
+  // What had the focus went away with the screen before (the sign-in form, the tags page): the
+  // list takes it, so the keys go on where the person is. A page just opened keeps it nowhere.
+  useEffect(() => {
+    if (focusIsLost() && hasInteracted()) scrollRef.current?.focus({ preventScroll: true });
+  }, []);
 
   return (
     <div className="list-area">
-      <div className="list-area__scroll" ref={scrollRef}>
+      {/* Focusable, so the keyboard can scroll it and the library's keys act on it. */}
+      <div className="list-area__scroll" ref={scrollRef} tabIndex={0}>
         {mode === 'loadError' && (
           <ErrorState
             title={t('library.empty.loadFailed')}

@@ -1,6 +1,7 @@
 import { ArrowDown, ArrowUp } from 'lucide-react';
 import { Dialog, Switch } from 'radix-ui';
 import { useTranslation } from 'react-i18next';
+import { useFocusReturn } from '../../core/ui/focus';
 import {
   ROW_CHOICES,
   type HideableView,
@@ -8,6 +9,7 @@ import {
   type SidebarConfig,
   type SidebarSection,
 } from '../prefs/sidebarConfig';
+import { movedOnePlace } from './sections';
 
 interface Props {
   open: boolean;
@@ -20,23 +22,16 @@ function toggledIn<T>(list: readonly T[], item: T, on: boolean): T[] {
   return on ? list.filter((entry) => entry !== item) : [...list, item];
 }
 
-function swap<T>(list: readonly T[], index: number, by: number): T[] {
-  const next = [...list];
-  const other = index + by;
-  if (other < 0 || other >= next.length) return next;
-  [next[index], next[other]] = [next[other] as T, next[index] as T];
-  return next;
-}
-
 /** Order, visibility and rows of the sections, and whether Archive and Trash show. */
 export function CustomizeSidebar({ open, onOpenChange, config, onChange }: Props) {
   const { t } = useTranslation('tessel');
   const sectionTitle = (section: SidebarSection) => t(`library.sidebar.sections.${section}`);
+  const focusReturn = useFocusReturn();
   return (
     <Dialog.Root open={open} onOpenChange={onOpenChange}>
       <Dialog.Portal>
         <Dialog.Overlay className="dialog-overlay" />
-        <Dialog.Content className="dialog customize-sidebar">
+        <Dialog.Content className="dialog customize-sidebar" {...focusReturn}>
           <Dialog.Title className="dialog__title">{t('library.sidebar.customize')}</Dialog.Title>
           <Dialog.Description className="dialog__body">
             {t('library.sidebar.customizeText')}
@@ -80,7 +75,9 @@ export function CustomizeSidebar({ open, onOpenChange, config, onChange }: Props
                     className="icon-button"
                     aria-label={`${t('library.sidebar.moveUp')}: ${sectionTitle(section)}`}
                     disabled={index === 0}
-                    onClick={() => onChange((c) => ({ ...c, order: swap(c.order, index, -1) }))}
+                    onClick={() =>
+                      onChange((c) => ({ ...c, order: movedOnePlace(c.order, index, -1) }))
+                    }
                   >
                     <ArrowUp size={14} aria-hidden="true" />
                   </button>
@@ -89,7 +86,9 @@ export function CustomizeSidebar({ open, onOpenChange, config, onChange }: Props
                     className="icon-button"
                     aria-label={`${t('library.sidebar.moveDown')}: ${sectionTitle(section)}`}
                     disabled={index === config.order.length - 1}
-                    onClick={() => onChange((c) => ({ ...c, order: swap(c.order, index, 1) }))}
+                    onClick={() =>
+                      onChange((c) => ({ ...c, order: movedOnePlace(c.order, index, 1) }))
+                    }
                   >
                     <ArrowDown size={14} aria-hidden="true" />
                   </button>

@@ -1,5 +1,6 @@
 import { MoreHorizontal } from 'lucide-react';
 import { DropdownMenu } from 'radix-ui';
+import { useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { ROW_CHOICES, type Rows, type SidebarSection } from '../prefs/sidebarConfig';
 
@@ -16,6 +17,9 @@ interface Props {
 export function SectionMenu({ section, title, rows, onHide, onRows, onCustomize }: Props) {
   const { t } = useTranslation('tessel');
   const choices = section === 'tags' ? ROW_CHOICES.filter((n) => n !== 'all') : ROW_CHOICES;
+  // The dialog opens once the menu has closed and given the focus back to its button, so that
+  // closing the dialog returns there.
+  const customizing = useRef(false);
   return (
     <DropdownMenu.Root modal={false}>
       <DropdownMenu.Trigger asChild>
@@ -28,7 +32,16 @@ export function SectionMenu({ section, title, rows, onHide, onRows, onCustomize 
         </button>
       </DropdownMenu.Trigger>
       <DropdownMenu.Portal>
-        <DropdownMenu.Content className="app-menu" align="start" sideOffset={4}>
+        <DropdownMenu.Content
+          className="app-menu"
+          align="start"
+          sideOffset={4}
+          onCloseAutoFocus={() => {
+            if (!customizing.current) return;
+            customizing.current = false;
+            onCustomize();
+          }}
+        >
           <DropdownMenu.Item className="app-menu__item" onSelect={onHide}>
             {t('library.sidebar.hideSection')}
           </DropdownMenu.Item>
@@ -66,7 +79,12 @@ export function SectionMenu({ section, title, rows, onHide, onRows, onCustomize 
             </DropdownMenu.Portal>
           </DropdownMenu.Sub>
           <DropdownMenu.Separator className="app-menu__separator" />
-          <DropdownMenu.Item className="app-menu__item" onSelect={onCustomize}>
+          <DropdownMenu.Item
+            className="app-menu__item"
+            onSelect={() => {
+              customizing.current = true;
+            }}
+          >
             {t('library.sidebar.customize')}
           </DropdownMenu.Item>
         </DropdownMenu.Content>

@@ -1,6 +1,7 @@
 import { Archive, Layers, PanelLeftClose, Plus, Star, Trash2 } from 'lucide-react';
-import { useState, type ReactNode } from 'react';
+import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
+import { focusIsLost } from '../../core/ui/focus';
 import { useDeferredCounts, useLibraryState } from '../LibraryContext';
 import { writeSidebarWidth } from '../prefs/sidebarConfig';
 import { sidebarSections } from './sections';
@@ -15,6 +16,8 @@ interface Props {
   workspaceId: string;
   top?: ReactNode;
   width: number;
+  /** Opened by the person: the focus, gone with the button that opened it, comes here. */
+  takeFocus: boolean;
   onWidth(width: number): void;
   onHide(): void;
   onNewDrop?(): void;
@@ -28,6 +31,7 @@ export function Sidebar({
   workspaceId,
   top,
   width,
+  takeFocus,
   onWidth,
   onHide,
   onNewDrop,
@@ -41,9 +45,16 @@ export function Sidebar({
   const [config, update] = useSidebarConfig(userId, workspaceId);
   const [customizing, setCustomizing] = useState(false);
   const sections = sidebarSections(counts, { categories, projects }, config);
+  const nav = useRef<HTMLElement>(null);
+  const focusOnOpen = useRef(takeFocus);
+  useEffect(() => {
+    if (!focusOnOpen.current || !focusIsLost()) return;
+    const current = nav.current?.querySelector<HTMLElement>('[aria-current="page"]');
+    (current ?? nav.current?.querySelector<HTMLElement>('.sidebar-row:not(:disabled)'))?.focus();
+  }, []);
 
   return (
-    <nav className="sidebar" style={{ width }} aria-label={t('library.sidebar.label')}>
+    <nav ref={nav} className="sidebar" style={{ width }} aria-label={t('library.sidebar.label')}>
       <div className="sidebar__top">
         {top}
         <button

@@ -1,4 +1,4 @@
-import type { DragEvent, ReactNode } from 'react';
+import type { DragEvent, KeyboardEvent, ReactNode } from 'react';
 import { useLibrary, useLibraryState } from '../LibraryContext';
 import type { ViewKey } from '../derive/viewKey';
 
@@ -15,20 +15,30 @@ interface Props {
   /** Zero is not shown. */
   count?: number;
   drag?: RowDrag;
+  /** A row that can be dragged moves by keys too: Alt with the up or down arrow. */
+  onMove?(by: -1 | 1): void;
   title?: string;
 }
 
 /** One view in the sidebar: a click opens it. */
-export function SidebarRow({ view, icon, label, count, drag, title }: Props) {
+export function SidebarRow({ view, icon, label, count, drag, onMove, title }: Props) {
   const library = useLibrary();
   const current = useLibraryState((state) => state.view === view);
+  const onKeyDown = (event: KeyboardEvent<HTMLButtonElement>) => {
+    const by = event.key === 'ArrowUp' ? -1 : event.key === 'ArrowDown' ? 1 : 0;
+    if (!onMove || !by || !event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+    event.preventDefault();
+    onMove(by);
+  };
   return (
     <button
       type="button"
       className="sidebar-row"
       aria-current={current ? 'page' : undefined}
+      aria-keyshortcuts={onMove ? 'Alt+ArrowUp Alt+ArrowDown' : undefined}
       title={title ?? label}
       onClick={() => library.openView(view)}
+      onKeyDown={onKeyDown}
       draggable={drag ? true : undefined}
       {...drag}
     >

@@ -5,7 +5,7 @@ import { useLibrary } from '../LibraryContext';
 import { platformName } from '../labels/viewLabel';
 import type { Rows } from '../prefs/sidebarConfig';
 import { ItemIcon } from './ItemIcon';
-import { movedBefore, type SectionItem, type SidebarSectionModel } from './sections';
+import { movedBefore, movedOnePlace, type SectionItem, type SidebarSectionModel } from './sections';
 import { SectionMenu } from './SectionMenu';
 import { SidebarRow, type RowDrag } from './SidebarRow';
 
@@ -100,6 +100,13 @@ export function SidebarSectionView(props: Props) {
               label={itemLabel(item, t)}
               count={item.count}
               drag={dragFor(item)}
+              onMove={
+                onReorder &&
+                ((by) => {
+                  const keys = model.items.map((entry) => entry.key);
+                  onReorder(movedOnePlace(keys, keys.indexOf(item.key), by));
+                })
+              }
             />
           ))}
           {model.section === 'projects' && model.items.length === 0 && (

@@ -105,6 +105,15 @@ export function sidebarSections(
   });
 }
 
+/** The list with the entry at `index` moved one place up (-1) or down (1); unchanged at an end. */
+export function movedOnePlace<T>(list: readonly T[], index: number, by: -1 | 1): T[] {
+  const next = [...list];
+  const other = index + by;
+  if (index < 0 || other < 0 || other >= next.length) return next;
+  [next[index], next[other]] = [next[other] as T, next[index] as T];
+  return next;
+}
+
 /** The keys of a section after moving one item before another. */
 export function movedBefore(keys: readonly string[], moving: string, before: string): string[] {
   if (moving === before) return [...keys];

@@ -21,12 +21,19 @@ export function AppMenu() {
   const { t } = useTranslation('desktop');
   const commands = useMenuCommands();
   const [open, setOpen] = useState(false);
-  // The field editing commands act on, and the command chosen, kept until the menu has closed.
+  // The field editing commands act on, where the focus was, and the command chosen, kept until
+  // the menu has closed.
   const [field, setField] = useState<HTMLElement | null>(null);
+  const focusBefore = useRef<HTMLElement | null>(null);
   const chosen = useRef<MenuCommandId | null>(null);
 
   const changeOpen = useCallback((next: boolean) => {
-    if (next) setField(editingFocus());
+    if (next) {
+      setField(editingFocus());
+      const active = document.activeElement;
+      focusBefore.current =
+        active instanceof HTMLElement && active !== document.body ? active : null;
+    }
     setOpen(next);
   }, []);
   useF10(useCallback(() => changeOpen(!open), [changeOpen, open]));
@@ -34,12 +41,15 @@ export function AppMenu() {
   const onCloseAutoFocus = (event: Event) => {
     const id = chosen.current;
     const target = field;
+    const back = target ?? focusBefore.current;
     chosen.current = null;
+    focusBefore.current = null;
     setField(null);
-    // Editing goes back to the field it came from, not to the menu button.
-    if (target?.isConnected) {
+    // The focus goes back where it was (editing, to the field it came from), so a menu opened
+    // with F10 leaves the person where they were rather than on the menu button.
+    if (back?.isConnected) {
       event.preventDefault();
-      target.focus();
+      back.focus();
     }
     if (id) commands.run(id, target);
   };

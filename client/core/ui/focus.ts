@@ -1,0 +1,34 @@
+import { useRef } from 'react';
+
+/** Nothing has the keyboard's focus: the element that had it has gone from the page. */
+export function focusIsLost(): boolean {
+  const active = document.activeElement;
+  return active === null || active === document.body;
+}
+
+/** The person has pressed a key or clicked since the page loaded. */
+export function hasInteracted(): boolean {
+  return navigator.userActivation?.hasBeenActive ?? false;
+}
+
+/**
+ * For a dialog that opens without a trigger of its own (from a menu, by itself): spread on its
+ * content, and closing it gives the focus back to what had it when it opened, where the dialog
+ * would look for its missing trigger and leave the focus nowhere.
+ */
+export function useFocusReturn() {
+  const before = useRef<HTMLElement | null>(null);
+  return {
+    onOpenAutoFocus() {
+      const active = document.activeElement;
+      before.current = active instanceof HTMLElement && active !== document.body ? active : null;
+    },
+    onCloseAutoFocus(event: Event) {
+      const target = before.current;
+      before.current = null;
+      if (!target?.isConnected) return;
+      event.preventDefault();
+      target.focus();
+    },
+  };
+}
