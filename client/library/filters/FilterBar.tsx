@@ -1,7 +1,8 @@
 import { ListFilter, Star } from 'lucide-react';
 import { DropdownMenu } from 'radix-ui';
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { focusIsLost } from '../../core/ui/focus';
 import { useLibrary, useLibraryState } from '../LibraryContext';
 import { activeRules, FILTER_FIELDS, isNarrowed, type FilterField } from '../derive/filters';
 import { filterOptions, type FilterOptions } from './filterOptions';
@@ -25,6 +26,15 @@ export function FilterBar() {
   const filters = useLibraryState((state) => state.filters);
   const narrowed = useLibraryState(isNarrowed);
   const [opened, setOpened] = useState<string | null>(null);
+  const filterButton = useRef<HTMLButtonElement>(null);
+  // A chip's remove button, or Clear filters, goes with what it removed: the focus it had moves
+  // on to the Filter button.
+  const removing = (remove: () => void) => () => {
+    remove();
+    requestAnimationFrame(() => {
+      if (focusIsLost()) filterButton.current?.focus();
+    });
+  };
   // Counting every value of every field is a pass over the whole view: done only while a
   // pop-over or the menu is open.
   const [openMenus, setOpenMenus] = useState(0);
@@ -106,13 +116,18 @@ export function FilterBar() {
           nameOf={nameOf(rule.path)}
           onValues={(value) => library.setFilters(withRule(filters, rule.id, { value }))}
           onOperator={(operator) => library.setFilters(withRule(filters, rule.id, { operator }))}
-          onRemove={() => library.setFilters(withoutRule(filters, rule.id))}
+          onRemove={removing(() => library.setFilters(withoutRule(filters, rule.id)))}
         />
       ))}
       {family !== 'trash' && (
         <DropdownMenu.Root modal={false} onOpenChange={onOpenChange}>
           <DropdownMenu.Trigger asChild>
-            <button type="button" className="toolbar-button toolbar-button--quiet" data-filter-chip>
+            <button
+              ref={filterButton}
+              type="button"
+              className="toolbar-button toolbar-button--quiet"
+              data-filter-chip
+            >
               <ListFilter size={14} aria-hidden="true" />
               <span>{t('library.filters.filter')}</span>
             </button>
@@ -140,7 +155,7 @@ export function FilterBar() {
         <button
           type="button"
           className="toolbar-button toolbar-button--quiet"
-          onClick={library.clearFilters}
+          onClick={removing(library.clearFilters)}
         >
           {t('library.filters.clear')}
         </button>
