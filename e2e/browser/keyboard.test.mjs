@@ -16,14 +16,9 @@ describe('the app by keyboard alone', () => {
 
   before(async () => {
     service = await startService();
-    const seeded = await service.request('POST', '/__test/seed', {
-      body: { demo: true },
-    });
+    const seeded = await service.request('POST', '/__test/seed', { body: { demo: true } });
     assert.equal(seeded.status, 200);
-    harness = await startHarness({
-      apiUrl: service.origin,
-      webUrl: service.origin,
-    });
+    harness = await startHarness({ apiUrl: service.origin, webUrl: service.origin });
     browser = await launchBrowser();
   });
   after(async () => {
