@@ -189,12 +189,7 @@ describe('title bar, menu and update dialog, looked at', () => {
   });
 
   const TEXTS = {
-    en: {
-      view: 'View',
-      darkMode: /^Toggle dark mode/,
-      help: 'Help',
-      docs: /^Docs/,
-    },
+    en: { view: 'View', darkMode: /^Toggle dark mode/, help: 'Help', docs: /^Docs/ },
     ko: { view: '보기', darkMode: /^다크 모드/, help: '도움말', docs: /^문서/ },
   };
 
@@ -220,9 +215,7 @@ describe('title bar, menu and update dialog, looked at', () => {
 
       await shellShown(page);
       await page.locator('.update-button').waitFor();
-      await checkEachTheme(page, `chrome-title-bar-${language}`, {
-        include: '.title-bar',
-      });
+      await checkEachTheme(page, `chrome-title-bar-${language}`, { include: '.title-bar' });
 
       const texts = TEXTS[language];
       await page.keyboard.press('F10');

@@ -16,14 +16,9 @@ describe('the app by keyboard alone', () => {
 
   before(async () => {
     service = await startService();
-    const seeded = await service.request('POST', '/__test/seed', {
-      body: { demo: true },
-    });
+    const seeded = await service.request('POST', '/__test/seed', { body: { demo: true } });
     assert.equal(seeded.status, 200);
-    harness = await startHarness({
-      apiUrl: service.origin,
-      webUrl: service.origin,
-    });
+    harness = await startHarness({ apiUrl: service.origin, webUrl: service.origin });
     browser = await launchBrowser();
   });
   after(async () => {
@@ -126,6 +121,16 @@ describe('the app by keyboard alone', () => {
     await eventually(async () => (await heading.innerText()) === 'All drops');
     await page.keyboard.press('j');
     assert.ok(await active());
+
+    // The Favorite chip narrows the list; Clear filters goes with the filter, and its focus
+    // moves on.
+    await tabTo(page, 'button.filter-chip[aria-pressed]', { back: true });
+    await page.keyboard.press('Enter');
+    await tabTo(page, '.filter-bar > .toolbar-button:not([aria-haspopup])');
+    await page.keyboard.press('Enter');
+    await eventually(() => focusIsOn(page, '.filter-bar button[aria-haspopup="menu"]'), {
+      what: 'the focus on the Filter button',
+    });
     await screenshot(page, 'keyboard-end');
   });
 });

@@ -245,18 +245,8 @@ describe('the library on the demo data', () => {
   });
 
   const TEXTS = {
-    en: {
-      all: 'All drops',
-      list: 'List',
-      gallery: 'Gallery',
-      customize: 'Customize sidebar',
-    },
-    ko: {
-      all: '모든 드롭',
-      list: '목록',
-      gallery: '갤러리',
-      customize: '사이드바 사용자 지정',
-    },
+    en: { all: 'All drops', list: 'List', gallery: 'Gallery', customize: 'Customize sidebar' },
+    ko: { all: '모든 드롭', list: '목록', gallery: '갤러리', customize: '사이드바 사용자 지정' },
   };
 
   for (const language of LANGUAGES) {

@@ -137,10 +137,7 @@ describe('the sign-in screen as people see it', () => {
 
   before(async () => {
     service = await startService();
-    harness = await startHarness({
-      apiUrl: service.origin,
-      webUrl: service.origin,
-    });
+    harness = await startHarness({ apiUrl: service.origin, webUrl: service.origin });
     browser = await launchBrowser();
   });
   after(async () => {
@@ -151,10 +148,7 @@ describe('the sign-in screen as people see it', () => {
 
   const HEADINGS = {
     en: { welcome: 'Welcome to Tessel', checkEmail: 'Check your email' },
-    ko: {
-      welcome: 'Tessel에 오신 것을 환영합니다',
-      checkEmail: '이메일을 확인하세요',
-    },
+    ko: { welcome: 'Tessel에 오신 것을 환영합니다', checkEmail: '이메일을 확인하세요' },
   };
 
   for (const language of LANGUAGES) {

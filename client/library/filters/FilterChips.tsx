@@ -1,7 +1,8 @@
 import { ListFilter, Star } from 'lucide-react';
 import { DropdownMenu } from 'radix-ui';
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { focusIsLost } from '../../core/ui/focus';
 import { useLibraryState } from '../LibraryContext';
 import { FILTER_FIELDS, type FilterField, type FilterGroup } from '../derive/filters';
 import type { ViewKey } from '../derive/viewKey';
@@ -33,6 +34,15 @@ export function FilterChips(props: FilterChipsProps) {
   const projects = useLibraryState((state) => state.projects);
   const sharedWorkspace = useLibraryState((state) => state.sharedWorkspace);
   const [opened, setOpened] = useState<string | null>(null);
+  const filterButton = useRef<HTMLButtonElement>(null);
+  // A chip's remove button, or Clear filters, goes with what it removed: the focus it had moves
+  // on to the Filter button.
+  const removing = (remove: () => void) => () => {
+    remove();
+    requestAnimationFrame(() => {
+      if (focusIsLost()) filterButton.current?.focus();
+    });
+  };
   // Counting every value of every field is a pass over the whole view: done only while a
   // pop-over or the menu is open.
   const [openMenus, setOpenMenus] = useState(0);
@@ -110,13 +120,18 @@ export function FilterChips(props: FilterChipsProps) {
           nameOf={nameOf(rule.path)}
           onValues={(value) => onFilters(withRule(filters, rule.id, { value }))}
           onOperator={(operator) => onFilters(withRule(filters, rule.id, { operator }))}
-          onRemove={() => onFilters(withoutRule(filters, rule.id))}
+          onRemove={removing(() => onFilters(withoutRule(filters, rule.id)))}
         />
       ))}
       {view !== 'trash' && (
         <DropdownMenu.Root modal={false} onOpenChange={onOpenChange}>
           <DropdownMenu.Trigger asChild>
-            <button type="button" className="toolbar-button toolbar-button--quiet" data-filter-chip>
+            <button
+              ref={filterButton}
+              type="button"
+              className="toolbar-button toolbar-button--quiet"
+              data-filter-chip
+            >
               <ListFilter size={14} aria-hidden="true" />
               <span>{t('library.filters.filter')}</span>
             </button>
@@ -144,7 +159,7 @@ export function FilterChips(props: FilterChipsProps) {
         <button
           type="button"
           className="toolbar-button toolbar-button--quiet"
-          onClick={props.onClear}
+          onClick={removing(props.onClear)}
         >
           {t('library.filters.clear')}
         </button>
