@@ -130,9 +130,19 @@ async function chromiumRounds(base) {
       await browser.close();
     }
   };
+  // A browser lost under the run (this machine is shared) is started again, twice at most.
+  const tried = async (count, left = 2) => {
+    try {
+      return await open(count);
+    } catch (error) {
+      if (left === 0 || !/closed/.test(String(error))) throw error;
+      console.log(`  (Chromium was lost under the run: the measurement is taken again)`);
+      return tried(count, left - 1);
+    }
+  };
   const rounds = [];
   for (let round = 0; round < ROUNDS; round += 1) {
-    rounds.push({ small: await open(SMALL), large: await open(LARGE) });
+    rounds.push({ small: await tried(SMALL), large: await tried(LARGE) });
   }
   await report('Chromium', rounds);
 }
