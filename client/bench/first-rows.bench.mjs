@@ -125,24 +125,14 @@ async function chromiumRounds(base) {
       await page.waitForFunction(() => window.firstRows !== undefined, null, { timeout: 120000 });
       await page.goto(pageUrl(base, 'show', count));
       await page.waitForFunction(() => window.firstRows !== undefined, null, { timeout: 120000 });
-      return page.evaluate(() => window.firstRows);
+      return await page.evaluate(() => window.firstRows);
     } finally {
       await browser.close();
     }
   };
-  // A browser lost under the run (this machine is shared) is started again, twice at most.
-  const tried = async (count, left = 2) => {
-    try {
-      return await open(count);
-    } catch (error) {
-      if (left === 0 || !/closed/.test(String(error))) throw error;
-      console.log(`  (Chromium was lost under the run: the measurement is taken again)`);
-      return tried(count, left - 1);
-    }
-  };
   const rounds = [];
   for (let round = 0; round < ROUNDS; round += 1) {
-    rounds.push({ small: await tried(SMALL), large: await tried(LARGE) });
+    rounds.push({ small: await open(SMALL), large: await open(LARGE) });
   }
   await report('Chromium', rounds);
 }
