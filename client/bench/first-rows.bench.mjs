@@ -85,14 +85,17 @@ async function report(engine, rounds) {
 
 /** Memory settles a while after the work: the heap's free pages go back to the system. */
 const SETTLE_MS = 3000;
-const settle = () => new Promise((done) => setTimeout(done, SETTLE_MS));
+// The app reads a cache written in an earlier session: the database is given time to finish
+// with the writing before the page is opened.
+const WRITTEN_MS = 8000;
+const settle = (ms = SETTLE_MS) => new Promise((done) => setTimeout(done, ms));
 
 async function webKitRounds(base) {
   // A page of the list opened in a fresh browser: the cache written first in the same browser.
   const open = (mode, count, work) =>
     withWebKitGTK(async (browser) => {
       await browser.goto(pageUrl(base, 'prepare', count), answered('prepare', count), 120000);
-      await settle();
+      await settle(WRITTEN_MS);
       await browser.goto(pageUrl(base, mode, count), answered(mode, count), 120000);
       const result = await browser.execute('return window.firstRows;');
       await work?.(browser);
@@ -123,9 +126,10 @@ async function chromiumRounds(base) {
       const page = await browser.newPage();
       await page.goto(pageUrl(base, 'prepare', count));
       await page.waitForFunction(() => window.firstRows !== undefined, null, { timeout: 120000 });
+      await settle(WRITTEN_MS);
       await page.goto(pageUrl(base, 'show', count));
       await page.waitForFunction(() => window.firstRows !== undefined, null, { timeout: 120000 });
-      return page.evaluate(() => window.firstRows);
+      return await page.evaluate(() => window.firstRows);
     } finally {
       await browser.close();
     }

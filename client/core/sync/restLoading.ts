@@ -13,6 +13,12 @@ export interface ArrivingRest {
   removed: Set<string>;
 }
 
+/**
+ * The store shows more once what has arrived is this many times what it shows: each showing
+ * copies the index and derives the list anew, so a few showings in all, growing fast.
+ */
+const GROWTH = 3;
+
 /** Drops copied or added in one task while the next showing is made. */
 const SLICE = 10_000;
 /** Showings begun again because the store changed under them, before one is made straight. */
@@ -97,8 +103,8 @@ async function showArrived(
 
 /**
  * Takes the rest of a list in behind the drops shown, a part per task. The store shows more
- * each time what has arrived matches what it shows, so a large library is derived and drawn a
- * few times in all, not once per part; the last showing says the library is complete.
+ * each time what has arrived is three times what it shows, so a large library is derived and
+ * drawn a few times in all, not once per part; the last showing says the library is complete.
  */
 export async function takeRest(
   context: LoadContext,
@@ -119,7 +125,7 @@ export async function takeRest(
       if (stale()) return rest.stop();
       done = part === null;
       if (part) for (const drop of part) arrived.push(drop);
-      if (!done && arrived.length < store.read().drops.length) continue;
+      if (!done && arrived.length < GROWTH * store.read().drops.length) continue;
       // Never in the task that parsed the part.
       await nextTask();
       if (stale() || !(await showArrived(context, arriving, arrived, done, stale))) {

@@ -15,7 +15,7 @@ export function nextTask(): Promise<void> {
 }
 
 /** A page that is not shown gets no frames: it waits this long (ms) at most for one. */
-const FRAME_WAIT_MS = 250;
+const FRAME_WAIT_MS = 1000;
 
 /**
  * Lets the page draw what it has before going on: two frames, as a render that yields (rows
