@@ -8,9 +8,9 @@ namespace {
 // The settings record with every field present; stored values override the defaults.
 nlohmann::json read_settings(Database& db, const std::string& workspace_id) {
   nlohmann::json settings = {{"autoOrganize", true}, {"autoSummaries", true}};
-  auto& query = db.statement("SELECT settings FROM workspaces WHERE id = ?");
-  query.bind(1, workspace_id);
-  if (query.executeStep()) settings.update(nlohmann::json::parse(query.getColumn(0).getString()));
+  auto query = db.statement("SELECT settings FROM workspaces WHERE id = ?");
+  query->bind(1, workspace_id);
+  if (query->executeStep()) settings.update(nlohmann::json::parse(query->getColumn(0).getString()));
   return settings;
 }
 
@@ -27,10 +27,10 @@ Reply patch_settings(Call& call) {
   nlohmann::json settings = read_settings(call.db(), call.workspace_id());
   if (auto_organize) settings["autoOrganize"] = *auto_organize;
   if (auto_summaries) settings["autoSummaries"] = *auto_summaries;
-  auto& save = call.db().statement("UPDATE workspaces SET settings = ? WHERE id = ?");
-  save.bind(1, settings.dump());
-  save.bind(2, call.workspace_id());
-  save.exec();
+  auto save = call.db().statement("UPDATE workspaces SET settings = ? WHERE id = ?");
+  save->bind(1, settings.dump());
+  save->bind(2, call.workspace_id());
+  save->exec();
   write.commit();
   return Reply::json(settings);
 }

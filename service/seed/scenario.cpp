@@ -167,10 +167,10 @@ std::optional<ApiError> ScenarioWriter::workspace(const json& spec, json& answer
     if (auto refused = projects(workspace_id, spec["projects"], project_ids)) return refused;
   }
   if (spec.contains("settings")) {
-    auto& save = db_.statement("UPDATE workspaces SET settings = ? WHERE id = ?");
-    save.bind(1, spec["settings"].dump());
-    save.bind(2, workspace_id);
-    save.exec();
+    auto save = db_.statement("UPDATE workspaces SET settings = ? WHERE id = ?");
+    save->bind(1, spec["settings"].dump());
+    save->bind(2, workspace_id);
+    save->exec();
   }
   json drop_ids = json::array();
   const json drops = spec.value("drops", json::array());
