@@ -91,7 +91,7 @@ std::optional<nlohmann::json> DropStore::find_by_url(const std::string& url) {
 
 std::vector<nlohmann::json> DropStore::in_project(const std::string& project_id) {
   auto query = db_.statement(
-      "SELECT doc FROM drops WHERE workspace_id = ? AND trashed = 0 AND EXISTS "
+      "SELECT doc FROM drops WHERE workspace_id = ? AND EXISTS "
       "(SELECT 1 FROM json_each(drops.doc, '$.projectIds') WHERE value = ?)");
   query->bind(1, workspace_id_);
   query->bind(2, project_id);

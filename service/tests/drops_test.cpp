@@ -138,9 +138,12 @@ TEST_F(DropsTest, ProjectsOwnTheirDropsAndDeletingOneReleasesThem) {
   EXPECT_EQ(a["color"], "#aabbcc");
   EXPECT_EQ(b["color"], "teal");
   EXPECT_EQ(b["position"], 1);
-  std::string drop = add_drops("drops@example.com", json::array({json::object()}))[0];
+  std::vector<std::string> ids =
+      add_drops("drops@example.com", json::array({json::object(), json::object()}));
+  const std::string& trashed = ids[1];
   std::string path_a = "/api/tessel/projects/" + a["id"].get<std::string>();
-  ASSERT_EQ(client().post(path_a + "/drops", {{"dropIds", {drop}}}, me_).status, 200);
+  ASSERT_EQ(client().post(path_a + "/drops", {{"dropIds", ids}}, me_).status, 200);
+  ASSERT_EQ(client().send("DELETE", "/api/tessel/drops/" + trashed, std::nullopt, me_).status, 204);
 
   json moved = client()
                    .send("PATCH", "/api/tessel/projects/" + b["id"].get<std::string>(),
@@ -153,8 +156,13 @@ TEST_F(DropsTest, ProjectsOwnTheirDropsAndDeletingOneReleasesThem) {
   ASSERT_EQ(client().send("DELETE", path_a, std::nullopt, me_).status, 204);
   json changes = client().get("/api/tessel/drops?updatedSince=" + cursor, me_).body;
   ASSERT_EQ(changes["drops"].size(), 1u);
+  EXPECT_EQ(changes["drops"][0]["id"], ids[0]);
   EXPECT_EQ(changes["drops"][0]["projectIds"], json::array());
   EXPECT_EQ(client().get("/api/tessel/projects", me_).body["projects"].size(), 1u);
+  // A drop restored from the Trash does not bring the deleted project back.
+  json restored = client().post("/api/tessel/drops/bulk-restore", {{"ids", {trashed}}}, me_).body;
+  ASSERT_EQ(restored["drops"].size(), 1u);
+  EXPECT_EQ(restored["drops"][0]["projectIds"], json::array());
 }
 
 TEST_F(DropsTest, CategoriesSettingsAndStatus) {
