@@ -1,3 +1,5 @@
+#include <SQLiteCpp/SQLiteCpp.h>
+
 #include "service_fixture.h"
 
 namespace tessel::service::testing {
@@ -200,6 +202,36 @@ TEST_F(DropsTest, CategoriesSettingsAndStatus) {
   EXPECT_TRUE(status["sync"]["lastSyncAt"].is_null());
   json synced = client().post("/api/tessel/sync", json::object(), me_).body;
   EXPECT_TRUE(synced["status"]["sync"]["lastSyncAt"].is_string());
+}
+
+TEST_F(DropsTest, SettingsOfTheWrongTypeAreRefusedAndNeverBreakReads) {
+  for (const json& settings : {json("off"), json::array(), json{{"autoOrganize", "no"}},
+                               json{{"autoSummaries", nullptr}}, json{{"theme", "dark"}}}) {
+    Answer seeded = client().post(
+        "/__test/seed",
+        {{"workspaces", {{{"personalOf", "drops@example.com"}, {"settings", settings}}}}});
+    EXPECT_EQ(seeded.status, 400) << settings;
+    EXPECT_EQ(seeded.error(), "invalid_body") << settings;
+  }
+
+  // A document stored before it was checked reads as the defaults with its booleans kept.
+  SQLite::Database file((data_folder() / "tessel.db").string(), SQLite::OPEN_READWRITE);
+  for (const char* stored :
+       {"not json", "[1]", R"({"autoOrganize": "no", "autoSummaries": false})"}) {
+    SQLite::Statement damage(file, "UPDATE workspaces SET settings = ? WHERE id = ?");
+    damage.bind(1, stored);
+    damage.bind(2, me_.workspace);
+    ASSERT_EQ(damage.exec(), 1);
+    Answer read = client().get("/api/tessel/settings", me_);
+    ASSERT_EQ(read.status, 200) << stored;
+    EXPECT_TRUE(read.body["autoOrganize"]) << stored;
+    EXPECT_EQ(read.body["autoSummaries"], std::string(stored).find("false") == std::string::npos)
+        << stored;
+    Answer patched =
+        client().send("PATCH", "/api/tessel/settings", json{{"autoOrganize", false}}, me_);
+    ASSERT_EQ(patched.status, 200) << stored;
+    EXPECT_FALSE(patched.body["autoOrganize"]) << stored;
+  }
 }
 
 }  // namespace
