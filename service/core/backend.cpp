@@ -23,6 +23,7 @@ std::filesystem::path database_file(const ServiceOptions& options) {
 Backend::Backend(ServiceOptions service_options)
     : options(std::move(service_options)),
       db(database_file(options)),
+      search_readers(database_file(options)),
       mailbox(!options.test_api),
       cors(admitted_origins(options), options.test_api) {}
 

@@ -7,20 +7,25 @@
 #include "core/options.h"
 #include "db/database.h"
 #include "http/cors.h"
+#include "search/search_readers.h"
 #include "testapi/faults.h"
+#include "testapi/search_script.h"
 #include "testapi/status_overrides.h"
 
 namespace tessel::service {
 
-// Everything a route can reach. Requests touch the database one at a time, under `lock`.
+// Everything a route can reach. Requests touch the database one at a time, under `lock`; searches
+// read it outside the lock, on connections of their own.
 struct Backend {
   explicit Backend(ServiceOptions service_options);
 
   ServiceOptions options;
   Clock clock;
   Database db;
+  SearchReaders search_readers;
   Mailbox mailbox;
   Faults faults;
+  SearchScript search_script;
   StatusOverrides status_overrides;
   CorsPolicy cors;
   std::mutex lock;

@@ -10,6 +10,7 @@
 #include "library/project_routes.h"
 #include "library/settings_routes.h"
 #include "library/status_routes.h"
+#include "search/search_routes.h"
 #include "seed/demo_data.h"
 #include "seed/demo_media_routes.h"
 #include "seed/scenario.h"
@@ -20,6 +21,9 @@ namespace tessel::service {
 namespace {
 
 constexpr std::size_t kMaxBodyBytes = 4 * 1024 * 1024;
+// Requests served at once: a client's polling, two uploads of three parts, two search streams
+// and a chat stream, with room for a second window.
+constexpr std::size_t kServerThreads = 16;
 
 bool is_api_path(const std::string& path) {
   return path.starts_with("/api/") || path.starts_with("/__test/");
@@ -74,6 +78,7 @@ httplib::Server::HandlerResponse error_body(const httplib::Request&, httplib::Re
 
 Service::Service(ServiceOptions options)
     : backend_(std::move(options)), server_(std::make_unique<httplib::Server>()) {
+  server_->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
   server_->set_keep_alive_timeout(1);
   // Answers go out in several writes (headers, body); without this, Nagle's algorithm holds the
   // last one back for the peer's delayed acknowledgement, tens of milliseconds per request.
@@ -98,6 +103,7 @@ void Service::add_routes() {
   add_category_routes(router);
   add_project_routes(router);
   add_settings_routes(router);
+  add_search_routes(router);
   add_demo_media_routes(router);
   if (backend_.options.test_api) add_test_routes(router);
 }

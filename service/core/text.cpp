@@ -8,54 +8,18 @@
 namespace tessel::service {
 namespace {
 
-// Decodes valid UTF-8 (request bodies are validated by the JSON parser before they get here).
 std::u32string decode(std::string_view utf8) {
   std::u32string out;
   out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra && i + k < utf8.size(); ++k) {
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    }
-    out.push_back(cp);
-    i += extra + 1;
-  }
+  for (std::size_t at = 0; at < utf8.size();) out.push_back(next_code_point(utf8, at));
   return out;
 }
 
 std::string encode(std::u32string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char32_t cp : text) {
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-  }
+  for (char32_t cp : text) append_utf8(out, cp);
   return out;
-}
-
-bool is_js_space(char32_t cp) {
-  static constexpr std::array<char32_t, 12> kOthers = {
-      0x00A0, 0x1680, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000, 0xFEFF, 0x0B, 0x0C, 0x20, 0x09};
-  if (cp == '\n' || cp == '\r' || (cp >= 0x2000 && cp <= 0x200A)) return true;
-  for (char32_t other : kOthers) {
-    if (cp == other) return true;
-  }
-  return false;
 }
 
 // glibc's wide-character tables give the Unicode case mappings without touching the global locale.
@@ -65,6 +29,46 @@ locale_t utf8_locale() {
 }
 
 }  // namespace
+
+// Decodes valid UTF-8 (request bodies are validated by the JSON parser before they get here).
+char32_t next_code_point(std::string_view utf8, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(utf8[at]);
+  int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+  char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (int k = 1; k <= extra && at + k < utf8.size(); ++k) {
+    cp = (cp << 6) | (static_cast<unsigned char>(utf8[at + k]) & 0x3F);
+  }
+  at += static_cast<std::size_t>(extra) + 1;
+  return cp;
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+bool is_white_space(char32_t cp) {
+  static constexpr std::array<char32_t, 12> kOthers = {
+      0x00A0, 0x1680, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000, 0xFEFF, 0x0B, 0x0C, 0x20, 0x09};
+  if (cp == '\n' || cp == '\r' || (cp >= 0x2000 && cp <= 0x200A)) return true;
+  for (char32_t other : kOthers) {
+    if (cp == other) return true;
+  }
+  return false;
+}
 
 std::size_t text_length(std::string_view utf8) {
   std::size_t code_points = 0;
@@ -78,8 +82,8 @@ std::string trim(std::string_view utf8) {
   std::u32string text = decode(utf8);
   std::size_t begin = 0;
   std::size_t end = text.size();
-  while (begin < end && is_js_space(text[begin])) ++begin;
-  while (end > begin && is_js_space(text[end - 1])) --end;
+  while (begin < end && is_white_space(text[begin])) ++begin;
+  while (end > begin && is_white_space(text[end - 1])) --end;
   return encode(std::u32string_view{text}.substr(begin, end - begin));
 }
 

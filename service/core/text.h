@@ -7,6 +7,13 @@
 
 namespace tessel::service {
 
+// The code point of valid UTF-8 that starts at byte `at`, which moves past it.
+char32_t next_code_point(std::string_view utf8, std::size_t& at);
+void append_utf8(std::string& out, char32_t cp);
+
+// White space as JavaScript's String.prototype.trim reads it.
+bool is_white_space(char32_t cp);
+
 // Length in characters as the client's request checks count them (Unicode code points), so a
 // record the client lets through is never refused here for its length, nor the other way round.
 std::size_t text_length(std::string_view utf8);

@@ -1,6 +1,7 @@
 #include "db/database.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "db/schema.h"
 
@@ -8,7 +9,13 @@ namespace tessel::service {
 
 Database::Database(const std::filesystem::path& file)
     : sql_(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE) {
-  sql_.exec("PRAGMA journal_mode = WAL");
+  // The pragma answers the mode it could set; a file system without shared memory, for one,
+  // keeps the old journal, and every guarantee about concurrent readers would be void.
+  std::string mode = sql_.execAndGet("PRAGMA journal_mode = WAL").getString();
+  if (mode != "wal") {
+    throw std::runtime_error("the database " + file.string() +
+                             " cannot use a write-ahead log (journal mode " + mode + ")");
+  }
   // In WAL mode a process that is killed loses nothing committed; NORMAL only risks the last
   // commits on power loss, which a local stand-in can accept for much faster writes.
   sql_.exec("PRAGMA synchronous = NORMAL");
@@ -19,15 +26,18 @@ Database::Database(const std::filesystem::path& file)
   last_change_ = read.executeStep() ? read.getColumn(0).getInt64() : 0;
 }
 
-SQLite::Statement& Database::statement(const std::string& text) {
+StatementUse::~StatementUse() {
+  statement_.tryReset();
+}
+
+StatementUse Database::statement(const std::string& text) {
   auto& slot = statements_[text];
   if (!slot) {
     slot = std::make_unique<SQLite::Statement>(sql_, text);
   } else {
-    slot->reset();
     slot->clearBindings();
   }
-  return *slot;
+  return StatementUse(*slot);
 }
 
 WriteTransaction::WriteTransaction(Database& db, Millis now)
@@ -40,9 +50,9 @@ Millis WriteTransaction::stamp() {
 
 void WriteTransaction::commit() {
   if (stamp_) {
-    auto& save = db_.statement("UPDATE meta SET value = ? WHERE key = 'change_clock'");
-    save.bind(1, static_cast<int64_t>(*stamp_));
-    save.exec();
+    auto save = db_.statement("UPDATE meta SET value = ? WHERE key = 'change_clock'");
+    save->bind(1, static_cast<int64_t>(*stamp_));
+    save->exec();
   }
   transaction_.commit();
   if (stamp_) db_.last_change_ = *stamp_;

@@ -12,6 +12,23 @@
 
 namespace tessel::service {
 
+// One use of a prepared statement that the database keeps. The end of the use resets it: a
+// statement left stepped part way holds its read transaction open, and while the connection
+// keeps reading, the write-ahead log can never start over and grows with every write.
+class StatementUse {
+ public:
+  explicit StatementUse(SQLite::Statement& statement) : statement_(statement) {}
+  ~StatementUse();
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+  SQLite::Statement* operator->() const { return &statement_; }
+  SQLite::Statement& operator*() const { return statement_; }
+
+ private:
+  SQLite::Statement& statement_;
+};
+
 // The service's one SQLite connection (WAL). Callers serialise access to it (the service lock).
 class Database {
  public:
@@ -19,9 +36,9 @@ class Database {
 
   SQLite::Database& sql() { return sql_; }
 
-  // A prepared statement kept for reuse, reset and unbound. Never hold two uses of one text at
+  // A prepared statement kept for reuse, unbound, for one use. Never hold two uses of one text at
   // once.
-  SQLite::Statement& statement(const std::string& text);
+  StatementUse statement(const std::string& text);
 
   // The change stamp of the last committed change: what the drop lists answer as `serverTime`.
   Millis last_change() const { return last_change_; }

@@ -117,6 +117,72 @@ CREATE TABLE drop_tombstones (
 ) STRICT;
 CREATE INDEX drop_tombstones_by_change ON drop_tombstones (workspace_id, change_stamp);
 )sql",
+    R"sql(
+-- What search reads of each drop outside the Trash, under a row number of its own: full-text
+-- rows are addressed by integers, and a drop's implicit rowid may change when the file is
+-- vacuumed. Kept by the triggers on drops, in the same transaction as every drop write.
+CREATE TABLE search_texts (
+  row INTEGER PRIMARY KEY,
+  drop_id TEXT NOT NULL UNIQUE,
+  workspace_id TEXT NOT NULL,
+  title TEXT,
+  note TEXT,
+  summary TEXT,
+  text TEXT
+);
+CREATE INDEX search_texts_by_workspace ON search_texts (workspace_id);
+
+-- Words, case and accents folded, with prefixes of up to 8 characters indexed on their own so a
+-- prefix query reads one list; and trigrams, which find any inner substring of three characters
+-- or more. Both read their text from search_texts.
+CREATE VIRTUAL TABLE search_words USING fts5 (
+  title, note, summary, text, content = 'search_texts', content_rowid = 'row',
+  tokenize = 'unicode61 remove_diacritics 2', prefix = '1 2 3 4 5 6 7 8');
+CREATE VIRTUAL TABLE search_trigrams USING fts5 (
+  title, note, summary, text, content = 'search_texts', content_rowid = 'row',
+  tokenize = 'trigram');
+
+CREATE TRIGGER search_texts_inserted AFTER INSERT ON search_texts BEGIN
+  INSERT INTO search_words (rowid, title, note, summary, text)
+    VALUES (new.row, new.title, new.note, new.summary, new.text);
+  INSERT INTO search_trigrams (rowid, title, note, summary, text)
+    VALUES (new.row, new.title, new.note, new.summary, new.text);
+END;
+CREATE TRIGGER search_texts_deleted AFTER DELETE ON search_texts BEGIN
+  INSERT INTO search_words (search_words, rowid, title, note, summary, text)
+    VALUES ('delete', old.row, old.title, old.note, old.summary, old.text);
+  INSERT INTO search_trigrams (search_trigrams, rowid, title, note, summary, text)
+    VALUES ('delete', old.row, old.title, old.note, old.summary, old.text);
+END;
+
+CREATE TRIGGER drops_inserted_search AFTER INSERT ON drops WHEN new.trashed = 0 BEGIN
+  INSERT INTO search_texts (drop_id, workspace_id, title, note, summary, text)
+    VALUES (new.id, new.workspace_id, new.doc ->> '$.title', new.doc ->> '$.note',
+            new.doc ->> '$.summary', new.doc ->> '$.text');
+END;
+-- Only a move into or out of the Trash, or a change of the searched fields, touches the index.
+CREATE TRIGGER drops_updated_search AFTER UPDATE ON drops
+WHEN old.trashed IS NOT new.trashed
+  OR old.doc ->> '$.title' IS NOT new.doc ->> '$.title'
+  OR old.doc ->> '$.note' IS NOT new.doc ->> '$.note'
+  OR old.doc ->> '$.summary' IS NOT new.doc ->> '$.summary'
+  OR old.doc ->> '$.text' IS NOT new.doc ->> '$.text'
+BEGIN
+  DELETE FROM search_texts WHERE drop_id = old.id;
+  INSERT INTO search_texts (drop_id, workspace_id, title, note, summary, text)
+    SELECT new.id, new.workspace_id, new.doc ->> '$.title', new.doc ->> '$.note',
+           new.doc ->> '$.summary', new.doc ->> '$.text'
+    WHERE new.trashed = 0;
+END;
+CREATE TRIGGER drops_deleted_search AFTER DELETE ON drops BEGIN
+  DELETE FROM search_texts WHERE drop_id = old.id;
+END;
+
+INSERT INTO search_texts (drop_id, workspace_id, title, note, summary, text)
+  SELECT id, workspace_id, doc ->> '$.title', doc ->> '$.note', doc ->> '$.summary',
+         doc ->> '$.text'
+  FROM drops WHERE trashed = 0;
+)sql",
 };
 
 }  // namespace

@@ -38,111 +38,111 @@ std::string DropStore::list_answer(SQLite::Statement& docs,
 }
 
 std::string DropStore::full_list() {
-  auto& docs = db_.statement(
+  auto docs = db_.statement(
       "SELECT doc FROM drops WHERE workspace_id = ? AND trashed = 0 ORDER BY saved_at DESC");
-  docs.bind(1, workspace_id_);
-  return list_answer(docs, {});
+  docs->bind(1, workspace_id_);
+  return list_answer(*docs, {});
 }
 
 std::string DropStore::changes_since(Millis cursor) {
   std::vector<std::string> deleted_ids;
-  auto& deleted = db_.statement(
+  auto deleted = db_.statement(
       "SELECT id FROM drops INDEXED BY drops_by_change "
       "WHERE workspace_id = ?1 AND change_stamp > ?2 AND trashed = 1 "
       "UNION SELECT drop_id FROM drop_tombstones WHERE workspace_id = ?1 AND change_stamp > ?2");
-  deleted.bind(1, workspace_id_);
-  deleted.bind(2, static_cast<int64_t>(cursor));
-  while (deleted.executeStep()) deleted_ids.push_back(deleted.getColumn(0).getString());
+  deleted->bind(1, workspace_id_);
+  deleted->bind(2, static_cast<int64_t>(cursor));
+  while (deleted->executeStep()) deleted_ids.push_back(deleted->getColumn(0).getString());
 
   // Pinned to the change index: ordering by saved_at would tempt the planner into walking the
   // whole workspace, and a delta's cost must follow the number of changes, not of drops.
-  auto& docs = db_.statement(
+  auto docs = db_.statement(
       "SELECT doc FROM drops INDEXED BY drops_by_change "
       "WHERE workspace_id = ? AND change_stamp > ? AND trashed = 0 ORDER BY saved_at DESC");
-  docs.bind(1, workspace_id_);
-  docs.bind(2, static_cast<int64_t>(cursor));
-  return list_answer(docs, deleted_ids);
+  docs->bind(1, workspace_id_);
+  docs->bind(2, static_cast<int64_t>(cursor));
+  return list_answer(*docs, deleted_ids);
 }
 
 std::string DropStore::trash_list() {
-  auto& docs = db_.statement(
+  auto docs = db_.statement(
       "SELECT doc FROM drops WHERE workspace_id = ? AND trashed = 1 ORDER BY deleted_at DESC");
-  docs.bind(1, workspace_id_);
-  return list_answer(docs, {});
+  docs->bind(1, workspace_id_);
+  return list_answer(*docs, {});
 }
 
 std::optional<nlohmann::json> DropStore::find(const std::string& id) {
-  auto& query = db_.statement("SELECT doc FROM drops WHERE id = ? AND workspace_id = ?");
-  query.bind(1, id);
-  query.bind(2, workspace_id_);
-  if (!query.executeStep()) return std::nullopt;
-  return nlohmann::json::parse(query.getColumn(0).getString());
+  auto query = db_.statement("SELECT doc FROM drops WHERE id = ? AND workspace_id = ?");
+  query->bind(1, id);
+  query->bind(2, workspace_id_);
+  if (!query->executeStep()) return std::nullopt;
+  return nlohmann::json::parse(query->getColumn(0).getString());
 }
 
 std::optional<nlohmann::json> DropStore::find_by_url(const std::string& url) {
-  auto& query = db_.statement(
+  auto query = db_.statement(
       "SELECT doc FROM drops WHERE workspace_id = ? AND url = ? AND trashed = 0 "
       "ORDER BY saved_at LIMIT 1");
-  query.bind(1, workspace_id_);
-  query.bind(2, url);
-  if (!query.executeStep()) return std::nullopt;
-  return nlohmann::json::parse(query.getColumn(0).getString());
+  query->bind(1, workspace_id_);
+  query->bind(2, url);
+  if (!query->executeStep()) return std::nullopt;
+  return nlohmann::json::parse(query->getColumn(0).getString());
 }
 
 std::vector<nlohmann::json> DropStore::in_project(const std::string& project_id) {
-  auto& query = db_.statement(
-      "SELECT doc FROM drops WHERE workspace_id = ? AND trashed = 0 AND EXISTS "
+  auto query = db_.statement(
+      "SELECT doc FROM drops WHERE workspace_id = ? AND EXISTS "
       "(SELECT 1 FROM json_each(drops.doc, '$.projectIds') WHERE value = ?)");
-  query.bind(1, workspace_id_);
-  query.bind(2, project_id);
+  query->bind(1, workspace_id_);
+  query->bind(2, project_id);
   std::vector<nlohmann::json> drops;
-  while (query.executeStep())
-    drops.push_back(nlohmann::json::parse(query.getColumn(0).getString()));
+  while (query->executeStep())
+    drops.push_back(nlohmann::json::parse(query->getColumn(0).getString()));
   return drops;
 }
 
 void DropStore::insert(WriteTransaction& write, nlohmann::json& drop) {
   drop["updatedAt"] = format_timestamp(write.stamp());
-  auto& insert = db_.statement(
+  auto insert = db_.statement(
       "INSERT INTO drops (id, workspace_id, change_stamp, trashed, saved_at, deleted_at, url, doc) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-  insert.bind(1, drop["id"].get<std::string>());
-  insert.bind(2, workspace_id_);
-  insert.bind(3, static_cast<int64_t>(write.stamp()));
-  insert.bind(4, in_trash(drop) ? 1 : 0);
-  insert.bind(5, drop["savedAt"].get<std::string>());
-  bind_text(insert, 6, optional_text(drop["deletedAt"]));
-  bind_text(insert, 7, optional_text(drop["url"]));
-  insert.bind(8, drop.dump());
-  insert.exec();
+  insert->bind(1, drop["id"].get<std::string>());
+  insert->bind(2, workspace_id_);
+  insert->bind(3, static_cast<int64_t>(write.stamp()));
+  insert->bind(4, in_trash(drop) ? 1 : 0);
+  insert->bind(5, drop["savedAt"].get<std::string>());
+  bind_text(*insert, 6, optional_text(drop["deletedAt"]));
+  bind_text(*insert, 7, optional_text(drop["url"]));
+  insert->bind(8, drop.dump());
+  insert->exec();
 }
 
 void DropStore::update(WriteTransaction& write, nlohmann::json& drop) {
   drop["updatedAt"] = format_timestamp(write.stamp());
-  auto& update = db_.statement(
+  auto update = db_.statement(
       "UPDATE drops SET change_stamp = ?, trashed = ?, deleted_at = ?, url = ?, doc = ? "
       "WHERE id = ? AND workspace_id = ?");
-  update.bind(1, static_cast<int64_t>(write.stamp()));
-  update.bind(2, in_trash(drop) ? 1 : 0);
-  bind_text(update, 3, optional_text(drop["deletedAt"]));
-  bind_text(update, 4, optional_text(drop["url"]));
-  update.bind(5, drop.dump());
-  update.bind(6, drop["id"].get<std::string>());
-  update.bind(7, workspace_id_);
-  update.exec();
+  update->bind(1, static_cast<int64_t>(write.stamp()));
+  update->bind(2, in_trash(drop) ? 1 : 0);
+  bind_text(*update, 3, optional_text(drop["deletedAt"]));
+  bind_text(*update, 4, optional_text(drop["url"]));
+  update->bind(5, drop.dump());
+  update->bind(6, drop["id"].get<std::string>());
+  update->bind(7, workspace_id_);
+  update->exec();
 }
 
 void DropStore::purge(WriteTransaction& write, const std::string& id) {
-  auto& remove = db_.statement("DELETE FROM drops WHERE id = ? AND workspace_id = ?");
-  remove.bind(1, id);
-  remove.bind(2, workspace_id_);
-  if (remove.exec() == 0) return;
-  auto& tombstone = db_.statement(
+  auto remove = db_.statement("DELETE FROM drops WHERE id = ? AND workspace_id = ?");
+  remove->bind(1, id);
+  remove->bind(2, workspace_id_);
+  if (remove->exec() == 0) return;
+  auto tombstone = db_.statement(
       "INSERT INTO drop_tombstones (workspace_id, drop_id, change_stamp) VALUES (?, ?, ?)");
-  tombstone.bind(1, workspace_id_);
-  tombstone.bind(2, id);
-  tombstone.bind(3, static_cast<int64_t>(write.stamp()));
-  tombstone.exec();
+  tombstone->bind(1, workspace_id_);
+  tombstone->bind(2, id);
+  tombstone->bind(3, static_cast<int64_t>(write.stamp()));
+  tombstone->exec();
 }
 
 }  // namespace tessel::service

@@ -27,7 +27,7 @@ class DropStore {
   std::optional<nlohmann::json> find(const std::string& id);
   // A drop outside the Trash saved with exactly this address.
   std::optional<nlohmann::json> find_by_url(const std::string& url);
-  // Drops outside the Trash that belong to the project.
+  // Drops that belong to the project, the Trash included.
   std::vector<nlohmann::json> in_project(const std::string& project_id);
 
   void insert(WriteTransaction& write, nlohmann::json& drop);

@@ -1,7 +1,6 @@
 #include "drops/links.h"
 
 #include <array>
-#include <regex>
 #include <utility>
 
 #include "core/text.h"
@@ -23,6 +22,21 @@ bool ends_with_domain(const std::string& host, std::string_view domain) {
                             host[host.size() - domain.size() - 1] == '.');
 }
 
+// The target of a text that is one markdown link, `[label](target)`: a label without `]` or a
+// line break, a target without parentheses or white space. A scan rather than a regular
+// expression, whose matcher recurses once per character and overflows the stack on long notes.
+std::optional<std::string_view> markdown_link_target(std::string_view text) {
+  if (!text.starts_with('[') || !text.ends_with(')')) return std::nullopt;
+  std::size_t label_end = text.find_first_of("]\n", 1);
+  if (label_end == std::string_view::npos || text[label_end] != ']') return std::nullopt;
+  if (label_end + 1 >= text.size() || text[label_end + 1] != '(') return std::nullopt;
+  std::string_view target = text.substr(label_end + 2, text.size() - label_end - 3);
+  if (target.empty() || target.find_first_of("() \t\n\v\f\r") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return target;
+}
+
 }  // namespace
 
 bool is_web_link(std::string_view text) {
@@ -33,13 +47,11 @@ bool is_web_link(std::string_view text) {
 }
 
 std::optional<std::string> single_link(std::string_view text) {
-  static const std::regex kMarkdownLink(R"(^\[[^\]\n]*\]\(([^()\s]+)\)$)");
   std::string link = trim(text);
-  std::smatch match;
   if (link.size() > 2 && link.front() == '<' && link.back() == '>') {
     link = link.substr(1, link.size() - 2);
-  } else if (std::regex_match(link, match, kMarkdownLink)) {
-    link = match[1].str();
+  } else if (auto target = markdown_link_target(link)) {
+    link = *target;
   }
   if (!is_web_link(link)) return std::nullopt;
   return link;

@@ -34,4 +34,11 @@ Reply Reply::html(std::string page, int status) {
   return reply;
 }
 
+Reply Reply::streamed(std::string content_type, StreamProducer producer) {
+  Reply reply;
+  reply.content_type = std::move(content_type);
+  reply.stream = std::move(producer);
+  return reply;
+}
+
 }  // namespace tessel::service

@@ -12,14 +12,31 @@
 namespace tessel::service {
 namespace {
 
-void write(const Reply& reply, httplib::Response& response) {
-  response.status = reply.status;
-  for (const auto& [name, value] : reply.headers) response.set_header(name, value);
-  if (!reply.content_type.empty()) response.set_content(reply.body, reply.content_type);
-}
-
 void sleep_for(int ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void write(const Reply& reply, httplib::Response& response) {
+  if (reply.wait_ms > 0) sleep_for(reply.wait_ms);
+  response.status = reply.status;
+  for (const auto& [name, value] : reply.headers) response.set_header(name, value);
+  if (reply.stream) {
+    // Each piece goes out as one chunk when it is written.
+    response.set_chunked_content_provider(
+        reply.content_type, [stream = reply.stream](std::size_t, httplib::DataSink& sink) {
+          try {
+            stream(
+                [&sink](std::string_view piece) { return sink.write(piece.data(), piece.size()); });
+          } catch (const std::exception& error) {
+            std::cerr << "streamed answer failed: " << error.what() << std::endl;
+            return false;
+          }
+          sink.done();
+          return true;
+        });
+  } else if (!reply.content_type.empty()) {
+    response.set_content(reply.body, reply.content_type);
+  }
 }
 
 }  // namespace

@@ -7,38 +7,38 @@
 namespace tessel::service {
 
 nlohmann::json CategoryStore::list() {
-  auto& query = db_.statement(
+  auto query = db_.statement(
       "SELECT slug, name, description, position, auto_archive FROM categories "
       "WHERE workspace_id = ? ORDER BY position");
-  query.bind(1, workspace_id_);
+  query->bind(1, workspace_id_);
   nlohmann::json categories = nlohmann::json::array();
-  while (query.executeStep()) {
-    categories.push_back({{"slug", query.getColumn(0).getString()},
-                          {"name", query.getColumn(1).getString()},
-                          {"description", query.getColumn(2).getString()},
-                          {"position", query.getColumn(3).getInt()},
-                          {"autoArchive", query.getColumn(4).getInt() != 0}});
+  while (query->executeStep()) {
+    categories.push_back({{"slug", query->getColumn(0).getString()},
+                          {"name", query->getColumn(1).getString()},
+                          {"description", query->getColumn(2).getString()},
+                          {"position", query->getColumn(3).getInt()},
+                          {"autoArchive", query->getColumn(4).getInt() != 0}});
   }
   return categories;
 }
 
 void CategoryStore::insert(const Category& category, int position) {
-  auto& insert = db_.statement(
+  auto insert = db_.statement(
       "INSERT INTO categories (workspace_id, slug, name, description, position, auto_archive) "
       "VALUES (?, ?, ?, ?, ?, ?)");
-  insert.bind(1, workspace_id_);
-  insert.bind(2, category.slug);
-  insert.bind(3, category.name);
-  insert.bind(4, category.description);
-  insert.bind(5, position);
-  insert.bind(6, category.auto_archive ? 1 : 0);
-  insert.exec();
+  insert->bind(1, workspace_id_);
+  insert->bind(2, category.slug);
+  insert->bind(3, category.name);
+  insert->bind(4, category.description);
+  insert->bind(5, position);
+  insert->bind(6, category.auto_archive ? 1 : 0);
+  insert->exec();
 }
 
 void CategoryStore::replace(const std::vector<Category>& categories) {
-  auto& clear = db_.statement("DELETE FROM categories WHERE workspace_id = ?");
-  clear.bind(1, workspace_id_);
-  clear.exec();
+  auto clear = db_.statement("DELETE FROM categories WHERE workspace_id = ?");
+  clear->bind(1, workspace_id_);
+  clear->exec();
   for (std::size_t i = 0; i < categories.size(); ++i) insert(categories[i], static_cast<int>(i));
 }
 

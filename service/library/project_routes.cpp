@@ -35,7 +35,8 @@ Reply update_project(Call& call) {
   return Reply::json(*project);
 }
 
-// A deleted project leaves the drops it held; they change, so deltas carry them.
+// A deleted project leaves the drops it held, those in the Trash too (restoring one must not
+// bring back a project that is gone); they change, so deltas carry them.
 Reply delete_project(Call& call) {
   std::string id = call.path_part(1);
   DropStore drops(call.db(), call.workspace_id());

@@ -23,17 +23,17 @@ void bind_optional(SQLite::Statement& statement, int index,
 }  // namespace
 
 nlohmann::json ProjectStore::list() {
-  auto& query = db_.statement(
+  auto query = db_.statement(
       "SELECT id, name, icon, color, position FROM projects WHERE workspace_id = ? "
       "ORDER BY position");
-  query.bind(1, workspace_id_);
+  query->bind(1, workspace_id_);
   nlohmann::json projects = nlohmann::json::array();
-  while (query.executeStep()) {
-    projects.push_back({{"id", query.getColumn(0).getString()},
-                        {"name", query.getColumn(1).getString()},
-                        {"icon", text_or_null(query.getColumn(2))},
-                        {"color", text_or_null(query.getColumn(3))},
-                        {"position", query.getColumn(4).getInt()}});
+  while (query->executeStep()) {
+    projects.push_back({{"id", query->getColumn(0).getString()},
+                        {"name", query->getColumn(1).getString()},
+                        {"icon", text_or_null(query->getColumn(2))},
+                        {"color", text_or_null(query->getColumn(3))},
+                        {"position", query->getColumn(4).getInt()}});
   }
   return projects;
 }
@@ -52,27 +52,27 @@ std::vector<std::string> ProjectStore::ordered_ids() {
 }
 
 void ProjectStore::renumber(const std::vector<std::string>& ids) {
-  auto& update = db_.statement("UPDATE projects SET position = ? WHERE id = ?");
+  auto update = db_.statement("UPDATE projects SET position = ? WHERE id = ?");
   for (std::size_t i = 0; i < ids.size(); ++i) {
-    update.reset();
-    update.bind(1, static_cast<int>(i));
-    update.bind(2, ids[i]);
-    update.exec();
+    update->reset();
+    update->bind(1, static_cast<int>(i));
+    update->bind(2, ids[i]);
+    update->exec();
   }
 }
 
 nlohmann::json ProjectStore::create(const ProjectFields& fields) {
   std::string id = new_uuid();
-  auto& insert = db_.statement(
+  auto insert = db_.statement(
       "INSERT INTO projects (id, workspace_id, name, icon, color, position) "
       "VALUES (?, ?, ?, ?, ?, ?)");
-  insert.bind(1, id);
-  insert.bind(2, workspace_id_);
-  insert.bind(3, fields.name.value_or(""));
-  bind_optional(insert, 4, fields.icon.value_or(std::nullopt));
-  bind_optional(insert, 5, fields.color.value_or(std::nullopt));
-  insert.bind(6, static_cast<int>(ordered_ids().size()));
-  insert.exec();
+  insert->bind(1, id);
+  insert->bind(2, workspace_id_);
+  insert->bind(3, fields.name.value_or(""));
+  bind_optional(*insert, 4, fields.icon.value_or(std::nullopt));
+  bind_optional(*insert, 5, fields.color.value_or(std::nullopt));
+  insert->bind(6, static_cast<int>(ordered_ids().size()));
+  insert->exec();
   return *find(id);
 }
 
@@ -80,22 +80,22 @@ std::optional<nlohmann::json> ProjectStore::update(const std::string& id,
                                                    const ProjectFields& fields) {
   if (!find(id)) return std::nullopt;
   if (fields.name) {
-    auto& update = db_.statement("UPDATE projects SET name = ? WHERE id = ?");
-    update.bind(1, *fields.name);
-    update.bind(2, id);
-    update.exec();
+    auto update = db_.statement("UPDATE projects SET name = ? WHERE id = ?");
+    update->bind(1, *fields.name);
+    update->bind(2, id);
+    update->exec();
   }
   if (fields.icon) {
-    auto& update = db_.statement("UPDATE projects SET icon = ? WHERE id = ?");
-    bind_optional(update, 1, *fields.icon);
-    update.bind(2, id);
-    update.exec();
+    auto update = db_.statement("UPDATE projects SET icon = ? WHERE id = ?");
+    bind_optional(*update, 1, *fields.icon);
+    update->bind(2, id);
+    update->exec();
   }
   if (fields.color) {
-    auto& update = db_.statement("UPDATE projects SET color = ? WHERE id = ?");
-    bind_optional(update, 1, *fields.color);
-    update.bind(2, id);
-    update.exec();
+    auto update = db_.statement("UPDATE projects SET color = ? WHERE id = ?");
+    bind_optional(*update, 1, *fields.color);
+    update->bind(2, id);
+    update->exec();
   }
   if (fields.position) {
     std::vector<std::string> ids = ordered_ids();
@@ -108,10 +108,10 @@ std::optional<nlohmann::json> ProjectStore::update(const std::string& id,
 }
 
 bool ProjectStore::remove(const std::string& id) {
-  auto& remove = db_.statement("DELETE FROM projects WHERE id = ? AND workspace_id = ?");
-  remove.bind(1, id);
-  remove.bind(2, workspace_id_);
-  if (remove.exec() == 0) return false;
+  auto remove = db_.statement("DELETE FROM projects WHERE id = ? AND workspace_id = ?");
+  remove->bind(1, id);
+  remove->bind(2, workspace_id_);
+  if (remove->exec() == 0) return false;
   renumber(ordered_ids());
   return true;
 }

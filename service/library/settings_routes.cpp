@@ -1,36 +1,19 @@
 #include "library/settings_routes.h"
 
-#include "http/record_reader.h"
+#include "library/settings_store.h"
 
 namespace tessel::service {
 namespace {
 
-// The settings record with every field present; stored values override the defaults.
-nlohmann::json read_settings(Database& db, const std::string& workspace_id) {
-  nlohmann::json settings = {{"autoOrganize", true}, {"autoSummaries", true}};
-  auto& query = db.statement("SELECT settings FROM workspaces WHERE id = ?");
-  query.bind(1, workspace_id);
-  if (query.executeStep()) settings.update(nlohmann::json::parse(query.getColumn(0).getString()));
-  return settings;
-}
-
 Reply get_settings(Call& call) {
-  return Reply::json(read_settings(call.db(), call.workspace_id()));
+  return Reply::json(SettingsStore(call.db(), call.workspace_id()).read());
 }
 
 Reply patch_settings(Call& call) {
-  RecordReader record(call.body, {"autoOrganize", "autoSummaries"});
-  auto auto_organize = record.optional_flag("autoOrganize");
-  auto auto_summaries = record.optional_flag("autoSummaries");
-  if (record.failed()) return record.error();
+  auto patch = read_settings_patch(call.body);
+  if (!patch.ok()) return patch.error();
   WriteTransaction write(call.db(), call.now);
-  nlohmann::json settings = read_settings(call.db(), call.workspace_id());
-  if (auto_organize) settings["autoOrganize"] = *auto_organize;
-  if (auto_summaries) settings["autoSummaries"] = *auto_summaries;
-  auto& save = call.db().statement("UPDATE workspaces SET settings = ? WHERE id = ?");
-  save.bind(1, settings.dump());
-  save.bind(2, call.workspace_id());
-  save.exec();
+  nlohmann::json settings = SettingsStore(call.db(), call.workspace_id()).apply(patch.value());
   write.commit();
   return Reply::json(settings);
 }

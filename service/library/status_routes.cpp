@@ -6,11 +6,11 @@ namespace {
 // This stand-in reads from no outside source, so its sync is idle and finishes at once, unless
 // the test API lays a sync in progress, an error or a Slack connection over it.
 nlohmann::json status_record(Call& call, const Membership& workspace) {
-  auto& query = call.db().statement("SELECT last_sync_at FROM workspaces WHERE id = ?");
-  query.bind(1, workspace.workspace_id);
+  auto query = call.db().statement("SELECT last_sync_at FROM workspaces WHERE id = ?");
+  query->bind(1, workspace.workspace_id);
   nlohmann::json last_sync = nullptr;
-  if (query.executeStep() && !query.getColumn(0).isNull()) {
-    last_sync = format_timestamp(query.getColumn(0).getInt64());
+  if (query->executeStep() && !query->getColumn(0).isNull()) {
+    last_sync = format_timestamp(query->getColumn(0).getInt64());
   }
   nlohmann::json status = {
       {"workspace", {{"id", workspace.workspace_id}, {"name", workspace.name}}},
@@ -34,10 +34,10 @@ Reply get_status(Call& call) {
 
 Reply sync_now(Call& call) {
   WriteTransaction write(call.db(), call.now);
-  auto& update = call.db().statement("UPDATE workspaces SET last_sync_at = ? WHERE id = ?");
-  update.bind(1, static_cast<int64_t>(call.now));
-  update.bind(2, call.workspace_id());
-  update.exec();
+  auto update = call.db().statement("UPDATE workspaces SET last_sync_at = ? WHERE id = ?");
+  update->bind(1, static_cast<int64_t>(call.now));
+  update->bind(2, call.workspace_id());
+  update->exec();
   write.commit();
   return Reply::json({{"status", status_record(call, *call.workspace)}});
 }

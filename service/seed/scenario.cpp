@@ -10,6 +10,7 @@
 #include "library/category_store.h"
 #include "library/project_fields.h"
 #include "library/project_store.h"
+#include "library/settings_store.h"
 #include "workspaces/workspace_store.h"
 
 namespace tessel::service {
@@ -167,10 +168,10 @@ std::optional<ApiError> ScenarioWriter::workspace(const json& spec, json& answer
     if (auto refused = projects(workspace_id, spec["projects"], project_ids)) return refused;
   }
   if (spec.contains("settings")) {
-    auto& save = db_.statement("UPDATE workspaces SET settings = ? WHERE id = ?");
-    save.bind(1, spec["settings"].dump());
-    save.bind(2, workspace_id);
-    save.exec();
+    if (!spec["settings"].is_object()) return invalid_body("settings");
+    auto patch = read_settings_patch(spec["settings"]);
+    if (!patch.ok()) return patch.error();
+    SettingsStore(db_, workspace_id).apply(patch.value());
   }
   json drop_ids = json::array();
   const json drops = spec.value("drops", json::array());

@@ -47,6 +47,8 @@ void Faults::clear() {
 }
 
 std::optional<Fault> Faults::take(const std::string& method, const std::string& path) {
+  // The test API stays in reach of every plan, so a broad rule can always be taken back.
+  if (path.starts_with("/__test/")) return std::nullopt;
   std::lock_guard lock(mutex_);
   for (auto rule = rules_.begin(); rule != rules_.end(); ++rule) {
     if (!rule->method.empty() && rule->method != method) continue;

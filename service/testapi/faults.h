@@ -28,7 +28,7 @@ class Faults {
   // stallMs?, count?}]}; an empty list clears it.
   std::optional<ApiError> plan(const nlohmann::json& body);
   void clear();
-  // The fault for this request, counting it against its rule.
+  // The fault for this request, counting it against its rule; never one for the test API.
   std::optional<Fault> take(const std::string& method, const std::string& path);
 
  private:

@@ -26,6 +26,7 @@ Reply reset(Call& call) {
   write.commit();
   call.backend.mailbox.clear();
   call.backend.faults.clear();
+  call.backend.search_script.clear();
   call.backend.status_overrides.clear();
   call.backend.clock.reset();
   return Reply::no_content();
@@ -46,6 +47,11 @@ Reply seed(Call& call) {
 
 Reply faults(Call& call) {
   if (auto refused = call.backend.faults.plan(call.body)) return *refused;
+  return Reply::no_content();
+}
+
+Reply search(Call& call) {
+  if (auto refused = call.backend.search_script.plan(call.body)) return *refused;
   return Reply::no_content();
 }
 
@@ -84,6 +90,7 @@ void add_test_routes(Router& router) {
   router.post("/__test/faults", Access::Public, faults);
   router.post("/__test/clock", Access::Public, clock);
   router.post("/__test/status", Access::Public, status);
+  router.post("/__test/search", Access::Public, search);
 }
 
 }  // namespace tessel::service

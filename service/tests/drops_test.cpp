@@ -1,3 +1,5 @@
+#include <SQLiteCpp/SQLiteCpp.h>
+
 #include "service_fixture.h"
 
 namespace tessel::service::testing {
@@ -138,9 +140,12 @@ TEST_F(DropsTest, ProjectsOwnTheirDropsAndDeletingOneReleasesThem) {
   EXPECT_EQ(a["color"], "#aabbcc");
   EXPECT_EQ(b["color"], "teal");
   EXPECT_EQ(b["position"], 1);
-  std::string drop = add_drops("drops@example.com", json::array({json::object()}))[0];
+  std::vector<std::string> ids =
+      add_drops("drops@example.com", json::array({json::object(), json::object()}));
+  const std::string& trashed = ids[1];
   std::string path_a = "/api/tessel/projects/" + a["id"].get<std::string>();
-  ASSERT_EQ(client().post(path_a + "/drops", {{"dropIds", {drop}}}, me_).status, 200);
+  ASSERT_EQ(client().post(path_a + "/drops", {{"dropIds", ids}}, me_).status, 200);
+  ASSERT_EQ(client().send("DELETE", "/api/tessel/drops/" + trashed, std::nullopt, me_).status, 204);
 
   json moved = client()
                    .send("PATCH", "/api/tessel/projects/" + b["id"].get<std::string>(),
@@ -153,8 +158,13 @@ TEST_F(DropsTest, ProjectsOwnTheirDropsAndDeletingOneReleasesThem) {
   ASSERT_EQ(client().send("DELETE", path_a, std::nullopt, me_).status, 204);
   json changes = client().get("/api/tessel/drops?updatedSince=" + cursor, me_).body;
   ASSERT_EQ(changes["drops"].size(), 1u);
+  EXPECT_EQ(changes["drops"][0]["id"], ids[0]);
   EXPECT_EQ(changes["drops"][0]["projectIds"], json::array());
   EXPECT_EQ(client().get("/api/tessel/projects", me_).body["projects"].size(), 1u);
+  // A drop restored from the Trash does not bring the deleted project back.
+  json restored = client().post("/api/tessel/drops/bulk-restore", {{"ids", {trashed}}}, me_).body;
+  ASSERT_EQ(restored["drops"].size(), 1u);
+  EXPECT_EQ(restored["drops"][0]["projectIds"], json::array());
 }
 
 TEST_F(DropsTest, CategoriesSettingsAndStatus) {
@@ -192,6 +202,36 @@ TEST_F(DropsTest, CategoriesSettingsAndStatus) {
   EXPECT_TRUE(status["sync"]["lastSyncAt"].is_null());
   json synced = client().post("/api/tessel/sync", json::object(), me_).body;
   EXPECT_TRUE(synced["status"]["sync"]["lastSyncAt"].is_string());
+}
+
+TEST_F(DropsTest, SettingsOfTheWrongTypeAreRefusedAndNeverBreakReads) {
+  for (const json& settings : {json("off"), json::array(), json{{"autoOrganize", "no"}},
+                               json{{"autoSummaries", nullptr}}, json{{"theme", "dark"}}}) {
+    Answer seeded = client().post(
+        "/__test/seed",
+        {{"workspaces", {{{"personalOf", "drops@example.com"}, {"settings", settings}}}}});
+    EXPECT_EQ(seeded.status, 400) << settings;
+    EXPECT_EQ(seeded.error(), "invalid_body") << settings;
+  }
+
+  // A document stored before it was checked reads as the defaults with its booleans kept.
+  SQLite::Database file((data_folder() / "tessel.db").string(), SQLite::OPEN_READWRITE);
+  for (const char* stored :
+       {"not json", "[1]", R"({"autoOrganize": "no", "autoSummaries": false})"}) {
+    SQLite::Statement damage(file, "UPDATE workspaces SET settings = ? WHERE id = ?");
+    damage.bind(1, stored);
+    damage.bind(2, me_.workspace);
+    ASSERT_EQ(damage.exec(), 1);
+    Answer read = client().get("/api/tessel/settings", me_);
+    ASSERT_EQ(read.status, 200) << stored;
+    EXPECT_TRUE(read.body["autoOrganize"]) << stored;
+    EXPECT_EQ(read.body["autoSummaries"], std::string(stored).find("false") == std::string::npos)
+        << stored;
+    Answer patched =
+        client().send("PATCH", "/api/tessel/settings", json{{"autoOrganize", false}}, me_);
+    ASSERT_EQ(patched.status, 200) << stored;
+    EXPECT_FALSE(patched.body["autoOrganize"]) << stored;
+  }
 }
 
 }  // namespace

@@ -41,6 +41,11 @@ TEST(LinksTest, SingleLinksAndPlatforms) {
            {"see https://example.com", std::nullopt},
            {"https://", std::nullopt},
            {"ftp://example.com", std::nullopt},
+           {"[two\nlines](https://example.com/p)", std::nullopt},
+           {"[a](https://example.com/(p))", std::nullopt},
+           {"[a](https://example.com/p q)", std::nullopt},
+           {"[a]()", std::nullopt},
+           {"[a] (https://example.com/p)", std::nullopt},
        }) {
     EXPECT_EQ(single_link(test.text), test.link) << test.text;
   }
@@ -48,6 +53,15 @@ TEST(LinksTest, SingleLinksAndPlatforms) {
   EXPECT_EQ(platform_of("https://old.reddit.com/r/cpp"), "reddit");
   EXPECT_EQ(platform_of("https://notx.com/a"), "web");
   EXPECT_EQ(host_of("HTTPS://user@WWW.Example.com:8080/x"), "example.com");
+}
+
+// A long one-line note is scanned in one pass: a matcher that recursed per character would
+// overflow the stack on these.
+TEST(LinksTest, LongOneLineNotesStartingWithABracket) {
+  const std::string label(100000, 'a');
+  EXPECT_EQ(single_link("[" + label), std::nullopt);
+  EXPECT_EQ(single_link("[" + label + "] and more"), std::nullopt);
+  EXPECT_EQ(single_link("[" + label + "](https://example.com/p)"), "https://example.com/p");
 }
 
 }  // namespace

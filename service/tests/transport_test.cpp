@@ -63,5 +63,18 @@ TEST_F(TransportTest, FaultsApplyToTheNextMatchingRequestsOnly) {
   EXPECT_EQ(client().post("/__test/faults", {{"faults", {{{"route", "("}}}}}).status, 400);
 }
 
+TEST_F(TransportTest, FaultRulesNeverReachTheTestApi) {
+  ASSERT_EQ(client()
+                .post("/__test/faults",
+                      {{"faults", {{{"route", "."}, {"status", 503}, {"count", 1000}}}}})
+                .status,
+            204);
+  EXPECT_EQ(client().get("/api/auth/sign-in-providers").status, 503);
+  EXPECT_EQ(client().get("/__test/mailbox?email=a@example.com").status, 404);
+  EXPECT_EQ(client().post("/__test/clock", {{"advanceMs", 1}}).status, 200);
+  ASSERT_EQ(client().post("/__test/faults", {{"faults", json::array()}}).status, 204);
+  EXPECT_EQ(client().get("/api/auth/sign-in-providers").status, 200);
+}
+
 }  // namespace
 }  // namespace tessel::service::testing
