@@ -1,10 +1,10 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { expectAccessible } from '../lib/axe.mjs';
-import { launchBrowser, screenshot } from '../lib/browser.mjs';
-import { startHarness } from '../lib/harness.mjs';
+import { screenshot } from '../lib/browser.mjs';
+import { libraryOpener, signedInHarness } from '../lib/library.mjs';
 import { startService } from '../lib/service.mjs';
-import { eventually, storeAccounts } from '../lib/signedIn.mjs';
+import { eventually } from '../lib/signedIn.mjs';
 
 const ANN = 'ann@example.com';
 
@@ -32,8 +32,8 @@ const DROPS = [
 describe('search', () => {
   let service;
   let harness;
-  let browser;
   let drops;
+  let library;
 
   before(async () => {
     service = await startService();
@@ -44,34 +44,17 @@ describe('search', () => {
       },
     });
     assert.equal(seeded.status, 200);
-    const account = await service.signIn(ANN);
-    const listed = await service.request('GET', '/api/tessel/drops', { token: account.token });
-    drops = (await listed.json()).drops;
-    harness = await startHarness({ apiUrl: service.origin, webUrl: service.origin });
-    await storeAccounts(harness, [{ user: account.user, token: account.token }]);
+    ({ drops, harness } = await signedInHarness(service, ANN));
+    library = libraryOpener(harness, 'search');
   });
   after(async () => {
-    await browser?.close();
+    await library?.close();
     await harness?.stop();
     await service?.remove();
   });
 
   const idOf = (title) => drops.find((drop) => drop.title === title).id;
-
-  async function openLibrary(options = {}) {
-    // One browser at a time: the machine is small.
-    await browser?.close();
-    browser = await launchBrowser(options);
-    const page = await browser.newPage();
-    await page.goto(harness.origin);
-    try {
-      await page.locator('[role="listitem"][data-drop-id]').first().waitFor({ timeout: 20000 });
-    } catch (error) {
-      await screenshot(page, 'search-failed-to-open');
-      throw error;
-    }
-    return page;
-  }
+  const openLibrary = (options) => library.open(options);
 
   const listedIds = (page) =>
     page
