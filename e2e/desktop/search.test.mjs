@@ -8,6 +8,8 @@ import { startService } from '../lib/service.mjs';
 const ANN = 'ann@example.com';
 // Where the e2e build's compiled-in configuration has the service.
 const SERVICE_PORT = 47821;
+// The hybrid answer waits this long before each of its two lines.
+const LINE_DELAY_MS = 1500;
 
 /** The signed-in app in the real window, searching through the real web view's fetch. */
 describe('search in the real window', () => {
@@ -78,5 +80,45 @@ describe('search in the real window', () => {
     assert.deepEqual(await windows(), before);
     await key('Escape');
     await app.waitFor(paletteOpen.replace('!==', '==='));
+  });
+
+  test('the streamed answer shows line by line: the first hits before the last line is sent', async () => {
+    // Only the hybrid answer counts here: the keyword request fails, which leaves it be.
+    const scripted = await service.request('POST', '/__test/search', {
+      body: { keyword: { status: 500 }, hybrid: { delayMs: LINE_DELAY_MS } },
+    });
+    assert.equal(scripted.status, 204);
+    // What the list shows, each time it changes: its drops, and which carry a passage.
+    await app.execute(`
+      window.__shown = [];
+      const started = performance.now();
+      const note = () => {
+        const rows = [...document.querySelectorAll('[role="listitem"][data-drop-id]')].map(
+          (row) => row.querySelector('.row__title').textContent +
+            (row.querySelector('.row__passage') ? ': ' + row.querySelector('.row__passage').textContent : ''),
+        ).join(' | ');
+        if (window.__shown.at(-1)?.rows !== rows) {
+          window.__shown.push({ rows, at: Math.round(performance.now() - started) });
+        }
+      };
+      new MutationObserver(note).observe(document.body, { subtree: true, childList: true, characterData: true });
+      const input = document.querySelector('input[type="search"]');
+      const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+      setValue.call(input, '서울에서');
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    `);
+    await waitUntil(
+      async () => / \| Bus routes: /.test(await app.execute('return window.__shown.at(-1)?.rows')),
+      'the final line',
+    );
+    const shown = await app.execute('return window.__shown');
+    const local = shown.findIndex((state) => state.rows === 'Coffee map');
+    const partial = shown.findIndex((state) => /^Coffee map: 서울에서 커피[^|]*$/.test(state.rows));
+    const final = shown.findIndex((state) => /Bus routes: 서울 시내 버스/.test(state.rows));
+    const states = JSON.stringify(shown);
+    // The local hit at once; the partial line's passage; a line later, the second pass's find.
+    assert.ok(local >= 0 && local < partial && partial < final, states);
+    assert.ok(shown[final].at - shown[partial].at >= LINE_DELAY_MS - 300, states);
+    await desktop.screenshot('desktop-search-streamed');
   });
 });
