@@ -1,10 +1,10 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { expectAccessible } from '../lib/axe.mjs';
-import { launchBrowser, screenshot } from '../lib/browser.mjs';
-import { startHarness } from '../lib/harness.mjs';
+import { screenshot } from '../lib/browser.mjs';
+import { libraryOpener, signedInHarness } from '../lib/library.mjs';
 import { startService } from '../lib/service.mjs';
-import { eventually, storeAccounts } from '../lib/signedIn.mjs';
+import { eventually } from '../lib/signedIn.mjs';
 
 const ANN = 'ann@example.com';
 
@@ -26,14 +26,18 @@ const DROPS = [
   { title: 'Ramen in Sapporo', url: 'https://food.example/ramen', tags: ['food'], archived: true },
   { title: 'Bicycle repair', url: 'https://bikes.example/fix', tags: ['diy'] },
   { title: 'Night train timetable', url: 'https://rail.example/night', tags: ['travel'] },
+  // The whole word occurs here, so the local search tries no stems for it…
+  { title: 'Coffee map', url: 'https://cafe.example/seoul', note: '서울에서 커피 마시기 좋은 곳' },
+  // …and only the service's second pass finds this one, by the word without its particle.
+  { title: 'Bus routes', url: 'https://bus.example/seoul', note: '서울 시내 버스 노선 정리' },
 ];
 
 /** The searching parts of the library on a small workspace of Ann's, in Debian's Chromium. */
 describe('search', () => {
   let service;
   let harness;
-  let browser;
   let drops;
+  let library;
 
   before(async () => {
     service = await startService();
@@ -44,34 +48,17 @@ describe('search', () => {
       },
     });
     assert.equal(seeded.status, 200);
-    const account = await service.signIn(ANN);
-    const listed = await service.request('GET', '/api/tessel/drops', { token: account.token });
-    drops = (await listed.json()).drops;
-    harness = await startHarness({ apiUrl: service.origin, webUrl: service.origin });
-    await storeAccounts(harness, [{ user: account.user, token: account.token }]);
+    ({ drops, harness } = await signedInHarness(service, ANN));
+    library = libraryOpener(harness, 'search');
   });
   after(async () => {
-    await browser?.close();
+    await library?.close();
     await harness?.stop();
     await service?.remove();
   });
 
   const idOf = (title) => drops.find((drop) => drop.title === title).id;
-
-  async function openLibrary(options = {}) {
-    // One browser at a time: the machine is small.
-    await browser?.close();
-    browser = await launchBrowser(options);
-    const page = await browser.newPage();
-    await page.goto(harness.origin);
-    try {
-      await page.locator('[role="listitem"][data-drop-id]').first().waitFor({ timeout: 20000 });
-    } catch (error) {
-      await screenshot(page, 'search-failed-to-open');
-      throw error;
-    }
-    return page;
-  }
+  const openLibrary = (options) => library.open(options);
 
   const listedIds = (page) =>
     page
@@ -168,6 +155,68 @@ describe('search', () => {
     await recent.waitFor({ state: 'detached' });
     await page.keyboard.press('Escape');
     await palette(page).waitFor({ state: 'detached' });
+  });
+
+  /** Plays the service's search as `script` says, per mode, until the next script. */
+  async function scriptSearch(script) {
+    const answer = await service.request('POST', '/__test/search', { body: script });
+    assert.equal(answer.status, 204);
+  }
+
+  test('inside search: the keyword answer, then the hybrid one with what only it finds, passage and all', async () => {
+    await scriptSearch({ hybrid: { delayMs: 1000 } });
+    const page = await openLibrary();
+    await openPalette(page);
+    const keyword = page.waitForResponse((response) => /mode=keyword/.test(response.url()));
+    await paletteInput(page).pressSequentially('서울에서', { delay: 30 });
+    const local = options(page).filter({ hasText: 'Coffee map' });
+    await local.waitFor();
+    assert.match(await local.innerText(), /서울에서 커피/);
+    // The keyword answer has only what the list found; the hybrid answer replaces it.
+    await (await keyword).finished();
+    assert.equal(await options(page).filter({ hasText: 'Bus routes' }).count(), 0);
+    const inside = options(page).filter({ hasText: 'Bus routes' });
+    await inside.waitFor();
+    assert.match(await inside.locator('.palette-drop__passage').innerText(), /서울 시내 버스/);
+    assert.equal(await inside.locator('.palette-drop__passage mark').first().innerText(), '서울');
+    await screenshot(page, 'search-palette-inside');
+
+    await inside.click();
+    await palette(page).waitFor({ state: 'detached' });
+    const active = page.locator('[role="listitem"][aria-current="true"]');
+    await eventually(async () => (await active.getAttribute('data-drop-id')) === idOf('Bus routes'));
+
+    // The list shows the same finds after its own, with the passage.
+    await page.getByRole('searchbox', { name: 'Search drops' }).fill('서울에서');
+    await eventually(async () => (await listedIds(page)).join() === [idOf('Coffee map'), idOf('Bus routes')].join());
+    const row = page.locator(`[role="listitem"][data-drop-id="${idOf('Bus routes')}"]`);
+    assert.match(await row.locator('.row__passage').innerText(), /서울 시내 버스/);
+    await scriptSearch({});
+  });
+
+  test('inside search: a 404 turns it off until the page loads again', async () => {
+    await scriptSearch({ keyword: { status: 404 }, hybrid: { status: 404 } });
+    const page = await openLibrary();
+    const asked = [];
+    page.on('request', (request) => /\/search\?/.test(request.url()) && asked.push(request.url()));
+    await openPalette(page);
+    // Nothing found here, and nothing awaited once the service has said 404.
+    await paletteInput(page).pressSequentially('qqzz', { delay: 30 });
+    const status = palette(page).getByRole('status');
+    await eventually(async () => (await status.innerText()) === 'No drops match. Try fewer words, or ask AI.');
+    assert.equal(asked.length, 1);
+
+    await paletteInput(page).fill('서울에서');
+    await options(page).filter({ hasText: 'Coffee map' }).waitFor();
+    await page.waitForTimeout(1500);
+    assert.equal(await options(page).filter({ hasText: 'Bus routes' }).count(), 0);
+    await paletteInput(page).fill('버스 노선');
+    await options(page).filter({ hasText: 'Bus routes' }).waitFor();
+    await page.keyboard.press('Escape');
+    await page.getByRole('searchbox', { name: 'Search drops' }).fill('커피');
+    await page.waitForTimeout(1500);
+    assert.deepEqual(asked.map((url) => new URL(url).searchParams.get('q')), ['qqzz']);
+    await scriptSearch({});
   });
 
   for (const [locale, colorScheme] of [

@@ -214,6 +214,19 @@ describe('the palette’s rows', () => {
       },
     ],
     [
+      'the Actions tab while searching: jumps and actions, no drops',
+      { tab: 'actions', finds: [local], jumps: [{ kind: 'tag', tag: 'tea' }] },
+      {
+        groups: [
+          ['jump', ['jump:tag:tea']],
+          ['actions', ['action:newProject', 'action:importBookmarks', 'action:askAi']],
+        ],
+        message: null,
+        preferred: 'jump:tag:tea',
+        keys: ['jump:tag:tea', 'action:newProject'],
+      },
+    ],
+    [
       'nothing found',
       { tab: 'drops' },
       { groups: [], message: 'noMatch', preferred: null, keys: [] },

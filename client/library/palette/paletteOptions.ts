@@ -87,7 +87,7 @@ function searchingGroups(input: PaletteInput): PaletteGroup[] {
       options: [...input.finds.map(dropOption), { key: 'show-all', kind: 'showAll' }],
     });
   }
-  if (input.tab === 'all' && input.jumps.length > 0) {
+  if (input.tab !== 'drops' && input.jumps.length > 0) {
     groups.push({
       name: 'jump',
       options: input.jumps.map((target) => ({ key: jumpKey(target), kind: 'jump', target })),

@@ -1,0 +1,40 @@
+import { launchBrowser, screenshot } from './browser.mjs';
+import { startHarness } from './harness.mjs';
+import { storeAccounts } from './signedIn.mjs';
+
+/**
+ * A harness with `email` signed in on the service, as the app would hold the account, and the
+ * drops the service lists for it.
+ */
+export async function signedInHarness(service, email) {
+  const account = await service.signIn(email);
+  const listed = await service.request('GET', '/api/tessel/drops', { token: account.token });
+  const { drops } = await listed.json();
+  const harness = await startHarness({ apiUrl: service.origin, webUrl: service.origin });
+  await storeAccounts(harness, [{ user: account.user, token: account.token }]);
+  return { account, drops, harness };
+}
+
+/**
+ * Opens the harness's library in Debian's Chromium and waits for its first rows. One browser at
+ * a time, since the machine is small: opening another closes the one before.
+ */
+export function libraryOpener(harness, name) {
+  let browser;
+  return {
+    async open({ path = '/', ...options } = {}) {
+      await browser?.close();
+      browser = await launchBrowser(options);
+      const page = await browser.newPage();
+      await page.goto(harness.origin + path);
+      try {
+        await page.locator('[role="listitem"][data-drop-id]').first().waitFor({ timeout: 20000 });
+      } catch (error) {
+        await screenshot(page, `${name}-failed-to-open`);
+        throw error;
+      }
+      return page;
+    },
+    close: () => browser?.close(),
+  };
+}
