@@ -128,32 +128,29 @@ CREATE TABLE search_texts (
   title TEXT,
   note TEXT,
   summary TEXT,
-  text TEXT,
-  -- The workspace as one word of the word index.
-  workspace_key TEXT GENERATED ALWAYS AS (replace(workspace_id, '-', '')) VIRTUAL
+  text TEXT
 );
 CREATE INDEX search_texts_by_workspace ON search_texts (workspace_id);
 
 -- Words, case and accents folded, with prefixes of up to 8 characters indexed on their own so a
--- prefix query reads one list; the workspace is a column too, so a query names it and never walks
--- another workspace's matches. And trigrams, which find any inner substring of three characters
+-- prefix query reads one list; and trigrams, which find any inner substring of three characters
 -- or more. Both read their text from search_texts.
 CREATE VIRTUAL TABLE search_words USING fts5 (
-  title, note, summary, text, workspace_key, content = 'search_texts', content_rowid = 'row',
+  title, note, summary, text, content = 'search_texts', content_rowid = 'row',
   tokenize = 'unicode61 remove_diacritics 2', prefix = '1 2 3 4 5 6 7 8');
 CREATE VIRTUAL TABLE search_trigrams USING fts5 (
   title, note, summary, text, content = 'search_texts', content_rowid = 'row',
   tokenize = 'trigram');
 
 CREATE TRIGGER search_texts_inserted AFTER INSERT ON search_texts BEGIN
-  INSERT INTO search_words (rowid, title, note, summary, text, workspace_key)
-    VALUES (new.row, new.title, new.note, new.summary, new.text, new.workspace_key);
+  INSERT INTO search_words (rowid, title, note, summary, text)
+    VALUES (new.row, new.title, new.note, new.summary, new.text);
   INSERT INTO search_trigrams (rowid, title, note, summary, text)
     VALUES (new.row, new.title, new.note, new.summary, new.text);
 END;
 CREATE TRIGGER search_texts_deleted AFTER DELETE ON search_texts BEGIN
-  INSERT INTO search_words (search_words, rowid, title, note, summary, text, workspace_key)
-    VALUES ('delete', old.row, old.title, old.note, old.summary, old.text, old.workspace_key);
+  INSERT INTO search_words (search_words, rowid, title, note, summary, text)
+    VALUES ('delete', old.row, old.title, old.note, old.summary, old.text);
   INSERT INTO search_trigrams (search_trigrams, rowid, title, note, summary, text)
     VALUES ('delete', old.row, old.title, old.note, old.summary, old.text);
 END;
@@ -185,6 +182,31 @@ INSERT INTO search_texts (drop_id, workspace_id, title, note, summary, text)
   SELECT id, workspace_id, doc ->> '$.title', doc ->> '$.note', doc ->> '$.summary',
          doc ->> '$.text'
   FROM drops WHERE trashed = 0;
+)sql",
+    R"sql(
+-- The workspace becomes a word of the word index, so a query names it and never walks another
+-- workspace's matches.
+ALTER TABLE search_texts ADD COLUMN
+  workspace_key TEXT GENERATED ALWAYS AS (replace(workspace_id, '-', '')) VIRTUAL;
+DROP TRIGGER search_texts_inserted;
+DROP TRIGGER search_texts_deleted;
+DROP TABLE search_words;
+CREATE VIRTUAL TABLE search_words USING fts5 (
+  title, note, summary, text, workspace_key, content = 'search_texts', content_rowid = 'row',
+  tokenize = 'unicode61 remove_diacritics 2', prefix = '1 2 3 4 5 6 7 8');
+CREATE TRIGGER search_texts_inserted AFTER INSERT ON search_texts BEGIN
+  INSERT INTO search_words (rowid, title, note, summary, text, workspace_key)
+    VALUES (new.row, new.title, new.note, new.summary, new.text, new.workspace_key);
+  INSERT INTO search_trigrams (rowid, title, note, summary, text)
+    VALUES (new.row, new.title, new.note, new.summary, new.text);
+END;
+CREATE TRIGGER search_texts_deleted AFTER DELETE ON search_texts BEGIN
+  INSERT INTO search_words (search_words, rowid, title, note, summary, text, workspace_key)
+    VALUES ('delete', old.row, old.title, old.note, old.summary, old.text, old.workspace_key);
+  INSERT INTO search_trigrams (search_trigrams, rowid, title, note, summary, text)
+    VALUES ('delete', old.row, old.title, old.note, old.summary, old.text);
+END;
+INSERT INTO search_words (search_words) VALUES ('rebuild');
 )sql",
 };
 
