@@ -22,6 +22,8 @@ export const CATEGORY = { slug: S, name: S, description: S, position: N, autoArc
 export const PROJECT = { id: S, name: S, icon: nullable(S), color: nullable(S), position: N };
 export const WORKSPACE = { id: S, name: S, slug: S, logo: nullable(S), personal: B, role: S };
 export const STATUS = { workspace: O, sync: O, slack: nullable(O), configured: O, pending: N };
+export const SEARCH_LINE = { results: A, phase: S, partial: B };
+export const SEARCH_HIT = { dropId: S, source: S, snippet: S, highlights: A };
 const SYNC = { running: B, phase: S, done: N, total: N, lastError: nullable(S), lastSyncAt: nullable(S) };
 
 const TIMESTAMP = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d+)?Z$/;

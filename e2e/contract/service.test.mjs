@@ -5,7 +5,17 @@ import { after, before, describe, test } from 'node:test';
 import { binaries, repoRoot } from '../lib/paths.mjs';
 import { freePort, startProcess, tempDir } from '../lib/processes.mjs';
 import { importClientBundle } from './bundle.mjs';
-import { assertShape, CATEGORY, DROP, DROP_LIST, PROJECT, STATUS, WORKSPACE } from './records.mjs';
+import {
+  assertShape,
+  CATEGORY,
+  DROP,
+  DROP_LIST,
+  PROJECT,
+  SEARCH_HIT,
+  SEARCH_LINE,
+  STATUS,
+  WORKSPACE,
+} from './records.mjs';
 
 // The service of the build under test, or the service's own build folder when only it is built.
 const serviceBinary = [binaries.service, resolve(repoRoot, 'build-service/service/tessel-service')].find(
@@ -152,6 +162,31 @@ describe('the client service clients against the stand-in service', () => {
     assert.equal((await client.updateSettings({ autoOrganize: false })).autoOrganize, false);
     const root = api.createRootClient(apiUrl, client.raw);
     assert.match(await root.oneTimeToken(), /^[\w-]{8,}$/);
+  });
+
+  test('the inside search streams lines whose highlights index the snippet as the client does', async () => {
+    const { activeId } = await client.listWorkspaces();
+    api.setWorkspaceTag({ id: activeId, onChanged: () => {} });
+    try {
+      const { drop } = await client.createDrop({ note: '😀 Dumplings with 고추 and chives' });
+      const response = await client.search('dumpl', 'hybrid');
+      assert.equal(response.headers.get('content-type'), 'application/x-ndjson; charset=utf-8');
+      const lines = (await response.text()).split('\n').filter(Boolean).map((line) => JSON.parse(line));
+      lines.forEach((line) => assertShape(line, SEARCH_LINE, 'search line'));
+      assert.deepEqual(lines.map((line) => [line.phase, line.partial]), [['keyword', true], ['final', false]]);
+      const [hit] = lines[1].results;
+      assertShape(hit, SEARCH_HIT, 'search hit');
+      assert.deepEqual([hit.dropId, hit.source], [drop.id, 'note']);
+      const [[start, end]] = hit.highlights;
+      assert.equal(hit.snippet.slice(start, end), 'Dumplings');
+
+      await fetch(`${apiUrl}/__test/search`, { method: 'POST', body: JSON.stringify({ keyword: { status: 404 } }) });
+      const missing = await client.search('dumpl', 'keyword').catch((error) => error);
+      assert.deepEqual([missing.code, missing.status], ['not_found', 404]);
+    } finally {
+      await fetch(`${apiUrl}/__test/search`, { method: 'POST', body: '{}' });
+      api.setWorkspaceTag(null);
+    }
   });
 
   test('a switch made elsewhere fails the call and hands over the active workspace', async () => {

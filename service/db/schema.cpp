@@ -183,6 +183,31 @@ INSERT INTO search_texts (drop_id, workspace_id, title, note, summary, text)
          doc ->> '$.text'
   FROM drops WHERE trashed = 0;
 )sql",
+    R"sql(
+-- The workspace becomes a word of the word index, so a query names it and never walks another
+-- workspace's matches.
+ALTER TABLE search_texts ADD COLUMN
+  workspace_key TEXT GENERATED ALWAYS AS (replace(workspace_id, '-', '')) VIRTUAL;
+DROP TRIGGER search_texts_inserted;
+DROP TRIGGER search_texts_deleted;
+DROP TABLE search_words;
+CREATE VIRTUAL TABLE search_words USING fts5 (
+  title, note, summary, text, workspace_key, content = 'search_texts', content_rowid = 'row',
+  tokenize = 'unicode61 remove_diacritics 2', prefix = '1 2 3 4 5 6 7 8');
+CREATE TRIGGER search_texts_inserted AFTER INSERT ON search_texts BEGIN
+  INSERT INTO search_words (rowid, title, note, summary, text, workspace_key)
+    VALUES (new.row, new.title, new.note, new.summary, new.text, new.workspace_key);
+  INSERT INTO search_trigrams (rowid, title, note, summary, text)
+    VALUES (new.row, new.title, new.note, new.summary, new.text);
+END;
+CREATE TRIGGER search_texts_deleted AFTER DELETE ON search_texts BEGIN
+  INSERT INTO search_words (search_words, rowid, title, note, summary, text, workspace_key)
+    VALUES ('delete', old.row, old.title, old.note, old.summary, old.text, old.workspace_key);
+  INSERT INTO search_trigrams (search_trigrams, rowid, title, note, summary, text)
+    VALUES ('delete', old.row, old.title, old.note, old.summary, old.text);
+END;
+INSERT INTO search_words (search_words) VALUES ('rebuild');
+)sql",
 };
 
 }  // namespace

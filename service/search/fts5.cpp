@@ -82,13 +82,39 @@ void match_ranges(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context
   }
 }
 
+void match_weight(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* result, int count,
+                  sqlite3_value** weights) {
+  int instances = 0;
+  if (int status = api->xInstCount(fts, &instances); status != SQLITE_OK) {
+    sqlite3_result_error_code(result, status);
+    return;
+  }
+  double sum = 0;
+  for (int i = 0; i < instances; ++i) {
+    int phrase = 0;
+    int column = 0;
+    int offset = 0;
+    if (api->xInst(fts, i, &phrase, &column, &offset) != SQLITE_OK) continue;
+    if (column < count) sum += sqlite3_value_double(weights[column]);
+  }
+  sqlite3_result_double(result, sum);
+}
+
+void create_function(SQLite::Database& db, const char* name, fts5_extension_function function) {
+  fts5_api* api = fts5_of(db);
+  if (api->xCreateFunction(api, name, nullptr, function, nullptr) != SQLITE_OK) {
+    throw std::runtime_error(std::string{"cannot register "} + name);
+  }
+}
+
 }  // namespace
 
+void register_match_weight(SQLite::Database& db) {
+  create_function(db, "match_weight", match_weight);
+}
+
 void register_match_ranges(SQLite::Database& db) {
-  fts5_api* api = fts5_of(db);
-  if (api->xCreateFunction(api, "match_ranges", nullptr, match_ranges, nullptr) != SQLITE_OK) {
-    throw std::runtime_error("cannot register match_ranges");
-  }
+  create_function(db, "match_ranges", match_ranges);
 }
 
 std::vector<MatchRange> read_match_ranges(std::string_view json_text) {

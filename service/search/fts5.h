@@ -23,6 +23,10 @@ struct MatchRange {
 // of a MATCH query, a JSON list of [column, phrase, begin, end] for every phrase instance (what
 // `highlight()` marks, as positions instead of marked-up text).
 void register_match_ranges(SQLite::Database& db);
+// Makes `match_weight(table, weight...)` known: for the current row of a MATCH query, the sum over
+// every phrase instance of its column's weight. Unlike bm25 it reads nothing but the row, so
+// ranking a few rows stays cheap however many rows match.
+void register_match_weight(SQLite::Database& db);
 std::vector<MatchRange> read_match_ranges(std::string_view json_text);
 
 // The tokenizer of the word index, outside any query: it reads a query's words exactly as the

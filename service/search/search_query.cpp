@@ -172,6 +172,12 @@ std::string exclusions(const SearchQuery& query) {
   return either(excluded);
 }
 
+std::string in_workspace(const std::string& workspace_id, const std::string& expression) {
+  std::string key = workspace_id;
+  std::erase(key, '-');
+  return "workspace_key : " + fts_string(key) + " AND " + expression;
+}
+
 std::string any_word_alternative(const SearchQuery& query) {
   std::vector<std::string> alternatives;
   for (const QueryPart& part : query.include) alternatives.push_back(word_alternatives(part));

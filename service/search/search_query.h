@@ -45,6 +45,8 @@ std::string substring_alternatives(const QueryPart& part);
 std::vector<std::string> short_substrings(const QueryPart& part);
 // Any part that must not match, for the word index; empty when there is none.
 std::string exclusions(const SearchQuery& query);
+// The expression limited to one workspace's drops, for the word index.
+std::string in_workspace(const std::string& workspace_id, const std::string& expression);
 // Any alternative of any part, for marking matches in a drop found by either index.
 std::string any_word_alternative(const SearchQuery& query);
 std::string any_substring_alternative(const SearchQuery& query);

@@ -12,6 +12,7 @@ SearchReader::SearchReader(const std::filesystem::path& file)
     : db(file.string(), SQLite::OPEN_READONLY), words(db) {
   db.setBusyTimeout(5000);
   register_match_ranges(db);
+  register_match_weight(db);
 }
 
 SearchReaders::Lease SearchReaders::borrow() {

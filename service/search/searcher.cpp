@@ -16,7 +16,9 @@ constexpr const char* kTrigrams = "search_trigrams";
 
 // The indexed fields in column order, and the weights the keyword ranking gives them.
 constexpr std::array<const char*, 4> kSources = {"title", "note", "summary", "text"};
-constexpr const char* kRank = "bm25(search_words, 12.0, 4.0, 5.0, 3.0)";
+constexpr const char* kRank = "bm25(search_words, 12.0, 4.0, 5.0, 3.0, 0.0)";
+// What ranks the newest matches: bm25 would first count every match of every phrase.
+constexpr const char* kFirstRank = "match_weight(search_words, 12.0, 4.0, 5.0, 3.0, 0.0)";
 // Among fields with as many matched words, the passage comes from the weightiest.
 constexpr std::array<int, 4> kPassageOrder = {0, 2, 1, 3};
 
@@ -56,9 +58,10 @@ Searcher::Searcher(SearchReader& reader, std::string workspace_id, std::string_v
 
 FirstHits Searcher::first_keyword_hits() {
   if (query_.include.empty()) return {{}, true};
-  SQLite::Statement newest(reader_.db, matching(kWords, joined({"search_words.rowid, ", kRank}),
-                                                " ORDER BY search_words.rowid DESC LIMIT ?3"));
-  newest.bind(1, keyword_expression(query_));
+  SQLite::Statement newest(reader_.db,
+                           matching(kWords, joined({"search_words.rowid, ", kFirstRank}),
+                                    " ORDER BY search_words.rowid DESC LIMIT ?3"));
+  newest.bind(1, in_workspace(workspace_id_, keyword_expression(query_)));
   newest.bind(2, workspace_id_);
   newest.bind(3, kFirstLook);
   std::vector<std::pair<double, std::int64_t>> ranked;
@@ -66,16 +69,17 @@ FirstHits Searcher::first_keyword_hits() {
     ranked.emplace_back(newest.getColumn(1).getDouble(), newest.getColumn(0).getInt64());
   }
   bool complete = ranked.size() < static_cast<std::size_t>(kFirstLook);
-  // Lower scores rank first; among equals the newer row.
+  if (complete) return {keyword_hits(), true};
+  // Higher weights rank first; among equals the newer row.
   std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first < b.first : a.second > b.second;
+    return a.first != b.first ? a.first > b.first : a.second > b.second;
   });
   std::vector<std::int64_t> rows;
   for (const auto& [score, row] : ranked) {
     if (rows.size() == limit_) break;
     rows.push_back(row);
   }
-  return {hits_for(std::move(rows)), complete};
+  return {hits_for(std::move(rows)), false};
 }
 
 std::vector<SearchHit> Searcher::keyword_hits() {
@@ -83,6 +87,8 @@ std::vector<SearchHit> Searcher::keyword_hits() {
   SQLite::Statement ranked(
       reader_.db, matching(kWords, "search_words.rowid",
                            joined({" ORDER BY ", kRank, ", search_words.rowid DESC LIMIT ?3"})));
+  // Not narrowed by the workspace word: bm25 counts the rows of every phrase, and the workspace's
+  // would be a walk of the whole workspace.
   ranked.bind(1, keyword_expression(query_));
   ranked.bind(2, workspace_id_);
   ranked.bind(3, static_cast<std::int64_t>(limit_));
@@ -142,7 +148,7 @@ std::vector<SearchHit> Searcher::more_hits(const std::vector<SearchHit>& found) 
 std::vector<std::int64_t> Searcher::rows_matching(const std::string& table,
                                                   const std::string& expression) {
   SQLite::Statement query(reader_.db, matching(table, joined({table, ".rowid"})));
-  query.bind(1, expression);
+  query.bind(1, table == kWords ? in_workspace(workspace_id_, expression) : expression);
   query.bind(2, workspace_id_);
   std::vector<std::int64_t> rows;
   while (query.executeStep()) rows.push_back(query.getColumn(0).getInt64());
@@ -162,6 +168,15 @@ std::vector<std::int64_t> Searcher::rows_containing(const std::string& text) {
   return rows;
 }
 
+StatementUse Searcher::prepared(std::unique_ptr<SQLite::Statement>& slot, const std::string& text) {
+  if (slot) {
+    slot->clearBindings();
+  } else {
+    slot = std::make_unique<SQLite::Statement>(reader_.db, text);
+  }
+  return StatementUse(*slot);
+}
+
 std::vector<SearchHit> Searcher::hits_for(std::vector<std::int64_t> rows) {
   std::vector<SearchHit> hits;
   for (std::int64_t row : rows) {
@@ -173,28 +188,33 @@ std::vector<SearchHit> Searcher::hits_for(std::vector<std::int64_t> rows) {
 
 // The passage comes from the field where most of the query's phrases matched.
 SearchHit Searcher::hit_at(std::int64_t row) {
-  SQLite::Statement texts(reader_.db,
-                          "SELECT drop_id, title, note, summary, text FROM search_texts "
-                          "WHERE row = ?");
-  texts.bind(1, row);
+  auto texts = prepared(
+      texts_, "SELECT drop_id, title, note, summary, text FROM search_texts WHERE row = ?");
+  texts->bind(1, row);
   SearchHit hit{row, {}, kSources[0], {}};
-  if (!texts.executeStep()) return hit;
-  hit.drop_id = texts.getColumn(0).getString();
+  if (!texts->executeStep()) return hit;
+  hit.drop_id = texts->getColumn(0).getString();
 
   std::array<std::vector<Span>, kSources.size()> matches;
   std::array<std::set<int>, kSources.size()> phrases;
-  std::vector<std::pair<const char*, std::string>> markings = {
-      {kWords, any_word_alternative(query_)}};
-  if (marks_substrings_) markings.emplace_back(kTrigrams, any_substring_alternative(query_));
+  struct Marking {
+    const char* table;
+    std::unique_ptr<SQLite::Statement>& statement;
+    std::string expression;
+  };
+  std::vector<Marking> markings = {{kWords, word_ranges_, any_word_alternative(query_)}};
+  if (marks_substrings_) {
+    markings.push_back({kTrigrams, substring_ranges_, any_substring_alternative(query_)});
+  }
   int phrase_base = 0;
-  for (const auto& [table, expression] : markings) {
+  for (const auto& [table, statement, expression] : markings) {
     if (expression.empty()) continue;
-    SQLite::Statement ranges(reader_.db, joined({"SELECT match_ranges(", table, ") FROM ", table,
-                                                 " WHERE ", table, " MATCH ?1 AND rowid = ?2"}));
-    ranges.bind(1, expression);
-    ranges.bind(2, row);
-    if (ranges.executeStep()) {
-      for (const MatchRange& range : read_match_ranges(ranges.getColumn(0).getString())) {
+    auto ranges = prepared(statement, joined({"SELECT match_ranges(", table, ") FROM ", table,
+                                              " WHERE ", table, " MATCH ?1 AND rowid = ?2"}));
+    ranges->bind(1, expression);
+    ranges->bind(2, row);
+    if (ranges->executeStep()) {
+      for (const MatchRange& range : read_match_ranges(ranges->getColumn(0).getString())) {
         auto column = static_cast<std::size_t>(range.column);
         if (column >= kSources.size()) continue;
         matches[column].push_back({range.begin, range.end});
@@ -206,7 +226,7 @@ SearchHit Searcher::hit_at(std::int64_t row) {
   if (marks_substrings_) {
     for (const std::string& substring : any_short_substring(query_)) {
       for (std::size_t column = 0; column < kSources.size(); ++column) {
-        const std::string text = texts.getColumn(static_cast<int>(column) + 1).getString();
+        const std::string text = texts->getColumn(static_cast<int>(column) + 1).getString();
         for (auto at = text.find(substring); at != std::string::npos;
              at = text.find(substring, at + substring.size())) {
           matches[column].push_back({at, at + substring.size()});
@@ -223,14 +243,14 @@ SearchHit Searcher::hit_at(std::int64_t row) {
   if (phrases[column].empty()) {
     // Nothing to mark (the query has no words left): the first field with text.
     for (int candidate : kPassageOrder) {
-      if (!texts.getColumn(candidate + 1).getString().empty()) {
+      if (!texts->getColumn(candidate + 1).getString().empty()) {
         column = candidate;
         break;
       }
     }
   }
   hit.source = kSources[column];
-  hit.passage = make_passage(texts.getColumn(column + 1).getString(), std::move(matches[column]));
+  hit.passage = make_passage(texts->getColumn(column + 1).getString(), std::move(matches[column]));
   return hit;
 }
 

@@ -4,10 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "db/database.h"
 #include "search/passage.h"
 #include "search/search_query.h"
 #include "search/search_readers.h"
@@ -49,8 +51,9 @@ class Searcher {
   Searcher(SearchReader& reader, std::string workspace_id, std::string_view text,
            std::size_t limit);
 
-  // The best keyword hits among the newest matches: a few hundred at most are looked at, so the
-  // first answer takes about as long in a library of any size. Complete when that was all.
+  // The keyword hits among the newest matches, ranked by the weights of the fields they match in:
+  // a few hundred at most are looked at, so the first answer takes about as long in a library of
+  // any size. When that was every match, the hits of `keyword_hits` instead, complete.
   FirstHits first_keyword_hits();
   // The best keyword hits (prefix words, weighted by field) among all matches.
   std::vector<SearchHit> keyword_hits();
@@ -64,8 +67,14 @@ class Searcher {
   std::vector<std::int64_t> rows_matching(const std::string& table, const std::string& expression);
   std::vector<std::int64_t> rows_containing(const std::string& text);
 
+  // A statement prepared once for the searcher's many hits, for one use.
+  StatementUse prepared(std::unique_ptr<SQLite::Statement>& slot, const std::string& text);
+
   SearchReader& reader_;
   std::string workspace_id_;
+  std::unique_ptr<SQLite::Statement> texts_;
+  std::unique_ptr<SQLite::Statement> word_ranges_;
+  std::unique_ptr<SQLite::Statement> substring_ranges_;
   SearchQuery query_;
   std::size_t limit_;
   bool marks_substrings_ = false;
