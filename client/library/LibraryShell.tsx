@@ -17,7 +17,11 @@ import { useLibraryKeyboard, type KeyHandlers } from './keyboard/useLibraryKeybo
 import type { EmptyHandlers } from './layouts/EmptyStateView';
 import { ListArea } from './layouts/ListArea';
 import { LibraryProvider, useLibraryState } from './LibraryContext';
+import { DropActionsProvider, type OfferedActions } from './dropmenu/dropActions';
+import { SelectionBar } from './dropmenu/SelectionBar';
 import { PaletteHost } from './palette/PaletteHost';
+import { PickerDialog, type Picking } from './pickers/PickerDialog';
+import type { PickerKind } from './pickers/pickerOptions';
 import type { PaletteCommands } from './palette/SearchPalette';
 import { readSidebarWidth } from './prefs/sidebarConfig';
 import { useListInside } from './searchbox/useListInside';
@@ -39,6 +43,8 @@ export type LibraryCommands = Partial<
     newProject?(): void;
   };
 
+const NO_ACTIONS: OfferedActions = {};
+
 export interface LibraryShellProps {
   library?: Library;
   userId: string;
@@ -55,6 +61,8 @@ export interface LibraryShellProps {
   commands?: LibraryCommands;
   /** Uploads are offered (empty states). */
   uploads?: boolean;
+  /** What the drop menu, pickers, selection bar and dragging do to drops. */
+  dropActions?: OfferedActions;
 }
 
 function LibraryMain({ commands, uploads }: { commands: LibraryCommands; uploads: boolean }) {
@@ -75,6 +83,7 @@ function LibraryMain({ commands, uploads }: { commands: LibraryCommands; uploads
         <FilterBar />
       </div>
       {family !== 'tag' && family !== 'trash' && <QuickChips />}
+      <SelectionBar />
       <ListArea empty={commands} uploads={uploads} />
     </main>
   );
@@ -92,6 +101,15 @@ export function LibraryShell(props: LibraryShellProps) {
   const sidebarOpen = sidebar.open;
   const [sidebarWidth, setSidebarWidth] = useState(readSidebarWidth);
   const toggleSidebar = () => setSidebar(({ open }) => ({ open: !open, reopened: true }));
+  const actions = props.dropActions ?? NO_ACTIONS;
+  const [picking, setPicking] = useState<Picking | null>(null);
+  // M, C and T open a picker for the targets; the Trash's drops take none.
+  const picker = (kind: PickerKind, offered: unknown) =>
+    offered === undefined
+      ? undefined
+      : (ids: string[]) => {
+          if (library.store.getState().view !== 'trash') setPicking({ kind, ids });
+        };
 
   useEffect(() => {
     library.configure({
@@ -106,6 +124,9 @@ export function LibraryShell(props: LibraryShellProps) {
   useMenuHandlers({ toggleSidebar });
   useLibraryKeyboard(library, {
     ...commands,
+    pickProject: picker('project', actions.addToProject) ?? commands.pickProject,
+    pickCategory: picker('category', actions.addToCategory) ?? commands.pickCategory,
+    pickTags: picker('tag', actions.addTagTo) ?? commands.pickTags,
     toggleSidebar,
     toggleTheme: theme.toggle,
     switchWorkspace(index) {
@@ -120,24 +141,27 @@ export function LibraryShell(props: LibraryShellProps) {
 
   return (
     <LibraryProvider value={library}>
-      {props.titleBar({ sidebarOpen })}
-      <div className="library">
-        {sidebarOpen && (
-          <Sidebar
-            userId={props.userId}
-            workspaceId={workspaceId}
-            top={props.sidebarTop}
-            width={sidebarWidth}
-            onWidth={setSidebarWidth}
-            takeFocus={sidebar.reopened}
-            onHide={() => setSidebar({ open: false, reopened: true })}
-            onNewDrop={commands.newDrop}
-            onNewProject={commands.newProject}
-          />
-        )}
-        <LibraryMain commands={commands} uploads={props.uploads ?? false} />
-      </div>
-      <PaletteHost commands={commands} />
+      <DropActionsProvider value={actions}>
+        {props.titleBar({ sidebarOpen })}
+        <div className="library">
+          {sidebarOpen && (
+            <Sidebar
+              userId={props.userId}
+              workspaceId={workspaceId}
+              top={props.sidebarTop}
+              width={sidebarWidth}
+              onWidth={setSidebarWidth}
+              takeFocus={sidebar.reopened}
+              onHide={() => setSidebar({ open: false, reopened: true })}
+              onNewDrop={commands.newDrop}
+              onNewProject={commands.newProject}
+            />
+          )}
+          <LibraryMain commands={commands} uploads={props.uploads ?? false} />
+        </div>
+        <PaletteHost commands={commands} />
+        <PickerDialog picking={picking} onClose={() => setPicking(null)} />
+      </DropActionsProvider>
     </LibraryProvider>
   );
 }
