@@ -2,7 +2,7 @@ import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { toast } from 'sonner';
 import { codeMessage } from '../../core/api/errorMessages';
-import { errorCode } from '../../core/api/errors';
+import { errorCode, TesselApiError } from '../../core/api/errors';
 import type { ServiceClient } from '../../core/api/serviceClient';
 import type { Library } from '../../library';
 
@@ -32,6 +32,7 @@ export function useCreators(
         if (known) return known.slug;
         try {
           const category = await client.createCategory({ name });
+          if (!category) throw new TesselApiError('internal', 0);
           const others = library.access.read().categories.filter((c) => c.slug !== category.slug);
           library.access.write({ categories: [...others, category] });
           return category.slug;
@@ -44,6 +45,7 @@ export function useCreators(
         if (!name) return null;
         try {
           const project = await client.createProject({ name, icon: null });
+          if (!project) throw new TesselApiError('internal', 0);
           const others = library.access.read().projects.filter((p) => p.id !== project.id);
           library.access.write({
             projects: [...others, project].sort((a, b) => a.position - b.position),

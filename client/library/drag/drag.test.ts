@@ -1,11 +1,12 @@
 import { describe, expect, test } from 'vitest';
 import { edgeStep } from './edgeScroll';
-import { parseTargetValue, targetValue, type DropTarget } from './dropTargets';
+import type { DropTarget } from '../changes/dropTargets';
+import { parseTargetValue, targetValue } from './dropTargets';
 
 describe('drop targets', () => {
   test.each<DropTarget>([
     { kind: 'category', slug: 'news' },
-    { kind: 'project', id: '2b7c-44' },
+    { kind: 'project', projectId: '2b7c-44' },
     { kind: 'tag', tag: 'a:b' },
     { kind: 'favorites' },
     { kind: 'archive' },

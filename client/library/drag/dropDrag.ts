@@ -6,7 +6,7 @@ import {
   TARGET_ATTRIBUTE,
   targetElementAt,
 } from './dropTargets';
-import type { DropTarget } from './dropTargets';
+import type { DropTarget } from '../changes/dropTargets';
 
 /** How far the pointer moves with the button down before a press becomes a drag. */
 export const DRAG_THRESHOLD_PX = 5;

@@ -1,11 +1,4 @@
-/** A place in the sidebar that takes dragged drops. */
-export type DropTarget =
-  | { kind: 'category'; slug: string }
-  | { kind: 'project'; id: string }
-  | { kind: 'tag'; tag: string }
-  | { kind: 'favorites' }
-  | { kind: 'archive' }
-  | { kind: 'trash' };
+import type { DropTarget } from '../changes/dropTargets';
 
 /** The attribute that marks an element as a target; its value says which. */
 export const TARGET_ATTRIBUTE = 'data-drop-target';
@@ -21,7 +14,7 @@ export function targetValue(target: DropTarget): string {
     case 'category':
       return `category:${target.slug}`;
     case 'project':
-      return `project:${target.id}`;
+      return `project:${target.projectId}`;
     case 'tag':
       return `tag:${target.tag}`;
     default:
@@ -42,7 +35,7 @@ export function parseTargetValue(value: string | null | undefined): DropTarget |
     case 'category':
       return { kind: 'category', slug: rest };
     case 'project':
-      return { kind: 'project', id: rest };
+      return { kind: 'project', projectId: rest };
     case 'tag':
       return { kind: 'tag', tag: rest };
     default:

@@ -58,8 +58,10 @@ export function DropMenuBody({ kit, ids, label }: Props) {
   const box = useRef<HTMLDivElement>(null);
   const search = useRef<HTMLInputElement>(null);
 
+  const targets = drops.map((drop) => drop.id);
+  const removal = view === 'trash' ? null : (actions.viewRemoval?.(targets) ?? null);
   const groups = offeredGroups(
-    dropMenuGroups(drops, { view, assistant: actions.askAi !== undefined }),
+    dropMenuGroups(drops, { view, assistant: actions.askAi !== undefined, removal }),
     actions,
   );
   const text = (item: MenuItem) => t(`library.dropMenu.${item.label}`, item.values);
@@ -70,7 +72,6 @@ export function DropMenuBody({ kit, ids, label }: Props) {
         .map((group) => group.filter((item) => fold(text(item)).includes(wanted)))
         .filter((group) => group.length > 0)
     : groups;
-  const targets = drops.map((drop) => drop.id);
 
   // The field takes the focus once the menu has placed it on itself as it opened.
   useEffect(() => {

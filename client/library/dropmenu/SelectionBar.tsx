@@ -22,7 +22,6 @@ import { Picker } from '../pickers/Picker';
 import type { PickerKind } from '../pickers/pickerOptions';
 import { useDropActions } from './dropActions';
 import { DropMenuButton } from './DropMenuButton';
-import { removalFor } from './menuItems';
 import { BULK_MAX, selectionBarShown } from './selectionBar';
 
 interface BarButtonProps {
@@ -95,7 +94,8 @@ export function SelectionBar() {
   if (!shown) return null;
   const count = ids.length;
   const all = (test: (drop: Drop) => boolean) => drops.length > 0 && drops.every(test);
-  const removal = view === 'trash' ? null : removalFor(view, drops);
+  const list = [...ids];
+  const removal = view === 'trash' ? null : (actions.viewRemoval?.(list) ?? null);
   const removalLabel =
     removal?.kind === 'project'
       ? t('library.dropMenu.removeFromProject')
@@ -104,7 +104,6 @@ export function SelectionBar() {
         : removal
           ? t('library.dropMenu.removeTag', { tag: removal.tag })
           : '';
-  const list = [...ids];
 
   const tools = () => {
     if (view === 'trash') {

@@ -1,7 +1,8 @@
 import { createContext, useContext } from 'react';
 import type { Drop } from '../../core/model/drop';
 import type { Project } from '../../core/model/library';
-import type { DropTarget } from '../drag/dropTargets';
+import type { DropTarget } from '../changes/dropTargets';
+import type { ViewRemoval } from '../changes/undoable';
 import type { DragPayload } from '../store/createLibrary';
 
 /**
@@ -18,6 +19,8 @@ export interface DropActions {
   removeFromCategory(ids: string[], slug: string): void;
   addTagTo(ids: string[], tag: string): void;
   removeTagFrom(ids: string[], tag: string): void;
+  /** What removing the drops from the current view takes them out of; null where it is not offered. */
+  viewRemoval(ids: string[]): ViewRemoval | null;
   removeFromView(ids: string[]): void;
   deleteDrops(ids: string[]): void;
   restoreDrops(ids: string[]): void;

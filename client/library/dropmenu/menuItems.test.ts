@@ -1,10 +1,10 @@
 import { describe, expect, test } from 'vitest';
 import { makeDrop } from '../../core/model/testing/makeDrop';
 import type { Drop } from '../../core/model/drop';
-import { dropMenuGroups, removalFor, type MenuContext } from './menuItems';
+import { dropMenuGroups, type MenuContext } from './menuItems';
 import { offeredGroups } from './runMenuItem';
 
-const context: MenuContext = { view: 'all', assistant: false };
+const context: MenuContext = { view: 'all', assistant: false, removal: null };
 const labels = (drops: Drop[], ctx: MenuContext = context) =>
   dropMenuGroups(drops, ctx).map((group) => group.map((item) => item.label));
 
@@ -35,7 +35,7 @@ describe('the drop menu’s items', () => {
       makeDrop({ favorite: true, archived: true, pinnedAt: '2025-03-01T00:00:00Z' }),
       makeDrop({ favorite: true, archived: true }),
     ];
-    const groups = dropMenuGroups(drops, { view: 'archive', assistant: true });
+    const groups = dropMenuGroups(drops, { view: 'archive', assistant: true, removal: null });
     expect(groups.map((group) => group.map((item) => item.label))).toEqual([
       ['unfavorite', 'pin', 'addToProject', 'addToCategory', 'tags', 'unarchive', 'askAiMany'],
       ['deleteMany'],
@@ -43,21 +43,18 @@ describe('the drop menu’s items', () => {
     expect(groups[1]?.[0]?.values).toEqual({ count: 2 });
   });
 
-  test('remove from view applies in a project, category or tag view when some drop is in it', () => {
-    const drops = [makeDrop({ projectIds: ['p1'], categories: ['news'], tags: ['x'] }), makeDrop()];
-    expect(removalFor('project:p1', drops)).toEqual({ kind: 'project', id: 'p1' });
-    expect(removalFor('category:news', drops)).toEqual({ kind: 'category', slug: 'news' });
-    expect(removalFor('tag:x', drops)).toEqual({ kind: 'tag', tag: 'x' });
-    expect(removalFor('project:p2', drops)).toBeNull();
-    expect(removalFor('favorites', drops)).toBeNull();
-    expect(labels(drops, { view: 'tag:x', assistant: false }).at(-1)).toEqual([
-      'removeTag',
-      'deleteMany',
-    ]);
+  test('the view’s removal comes before delete, named by what it takes the drops out of', () => {
+    const drops = [makeDrop(), makeDrop()];
+    const last = (removal: MenuContext['removal']) =>
+      labels(drops, { view: 'tag:x', assistant: false, removal }).at(-1);
+    expect(last({ kind: 'tag', tag: 'x' })).toEqual(['removeTag', 'deleteMany']);
+    expect(last({ kind: 'project', projectId: 'p1' })).toEqual(['removeFromProject', 'deleteMany']);
+    expect(last({ kind: 'category', slug: 'news' })).toEqual(['removeFromCategory', 'deleteMany']);
+    expect(last(null)).toEqual(['deleteMany']);
   });
 
   test('the Trash offers opening, restoring and deleting for good', () => {
-    expect(labels([makeDrop()], { view: 'trash', assistant: true })).toEqual([
+    expect(labels([makeDrop()], { view: 'trash', assistant: true, removal: null })).toEqual([
       ['open'],
       ['restore', 'deleteForever'],
     ]);

@@ -1,13 +1,8 @@
 import type { Drop } from '../../core/model/drop';
 import { originalLink } from '../actions/openOriginal';
-import { viewParts, type ViewKey } from '../derive/viewKey';
+import type { ViewRemoval } from '../changes/undoable';
+import type { ViewKey } from '../derive/viewKey';
 import type { PickerKind } from '../pickers/pickerOptions';
-
-/** What "remove from view" takes the drops out of, in a project, category or tag view. */
-export type Removal =
-  | { kind: 'project'; id: string }
-  | { kind: 'category'; slug: string }
-  | { kind: 'tag'; tag: string };
 
 export type MenuItemId =
   | 'open'
@@ -44,23 +39,8 @@ export interface MenuContext {
   view: ViewKey;
   /** The assistant is there to ask about drops. */
   assistant: boolean;
-}
-
-/** What removing the drops from the current view would take them out of, when any has it. */
-export function removalFor(view: ViewKey, drops: readonly Drop[]): Removal | null {
-  const parts = viewParts(view);
-  if (!('value' in parts)) return null;
-  const { family, value } = parts;
-  if (family === 'project' && drops.some((drop) => drop.projectIds.includes(value))) {
-    return { kind: 'project', id: value };
-  }
-  if (family === 'category' && drops.some((drop) => drop.categories.includes(value))) {
-    return { kind: 'category', slug: value };
-  }
-  if (family === 'tag' && drops.some((drop) => drop.tags.includes(value))) {
-    return { kind: 'tag', tag: value };
-  }
-  return null;
+  /** What removing the drops from the view would take them out of, where it applies. */
+  removal: ViewRemoval | null;
 }
 
 const hasNote = (drop: Drop) => drop.kind === 'note' && (drop.note ?? '').trim() !== '';
@@ -113,7 +93,7 @@ function changingItems(drops: readonly Drop[], context: MenuContext): MenuItem[]
   return items;
 }
 
-function removalItem(removal: Removal): MenuItem {
+function removalItem(removal: ViewRemoval): MenuItem {
   switch (removal.kind) {
     case 'project':
       return { id: 'removeFromView', label: 'removeFromProject' };
@@ -141,7 +121,7 @@ export function dropMenuGroups(drops: readonly Drop[], context: MenuContext): Me
       ],
     ];
   }
-  const removal = removalFor(context.view, drops);
+  const { removal } = context;
   const last: MenuItem[] = [
     ...(removal ? [removalItem(removal)] : []),
     one

@@ -1,7 +1,8 @@
 import type { DragEvent, KeyboardEvent, ReactNode } from 'react';
 import { useLibrary, useLibraryState } from '../LibraryContext';
 import type { ViewKey } from '../derive/viewKey';
-import { targetValue, type DropTarget } from '../drag/dropTargets';
+import type { DropTarget } from '../changes/dropTargets';
+import { targetValue } from '../drag/dropTargets';
 
 export interface RowDrag {
   onDragStart(event: DragEvent<HTMLElement>): void;

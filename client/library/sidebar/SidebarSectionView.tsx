@@ -4,7 +4,8 @@ import { useTranslation } from 'react-i18next';
 import { useLibrary } from '../LibraryContext';
 import { platformName } from '../labels/viewLabel';
 import type { Rows } from '../prefs/sidebarConfig';
-import { OPENER_ATTRIBUTE, type DropTarget } from '../drag/dropTargets';
+import type { DropTarget } from '../changes/dropTargets';
+import { OPENER_ATTRIBUTE } from '../drag/dropTargets';
 import { ItemIcon } from './ItemIcon';
 import { movedBefore, movedOnePlace, type SectionItem, type SidebarSectionModel } from './sections';
 import { SectionMenu } from './SectionMenu';
@@ -46,7 +47,7 @@ function itemLabel(item: SectionItem, t: ReturnType<typeof useTranslation>['t'])
 function targetOf(item: SectionItem): DropTarget | undefined {
   switch (item.kind) {
     case 'project':
-      return { kind: 'project', id: item.project.id };
+      return { kind: 'project', projectId: item.project.id };
     case 'category':
       return { kind: 'category', slug: item.category.slug };
     case 'tag':
