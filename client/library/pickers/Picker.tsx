@@ -86,8 +86,12 @@ export function Picker({ kind, ids, autoFocus = true }: Props) {
   const current = Math.min(active, entries.length - 1);
   const label = t(`library.pickers.find.${kind}`);
 
+  // After the menu or dialog around it has placed the focus as it opened (and noted where the
+  // focus was, to give it back).
   useEffect(() => {
-    if (autoFocus) input.current?.focus({ preventScroll: true });
+    if (!autoFocus) return;
+    const frame = requestAnimationFrame(() => input.current?.focus({ preventScroll: true }));
+    return () => cancelAnimationFrame(frame);
   }, [autoFocus]);
 
   const choose = (entry: Entry | undefined) => {
