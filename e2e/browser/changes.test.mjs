@@ -88,7 +88,8 @@ describe('changing drops from the list', () => {
     const search = opened.getByRole('textbox', { name: 'Search actions' });
     await eventually(() => focusIsOn(page, '.app-menu__search'), { what: 'the search field' });
     await search.fill('arch');
-    assert.deepEqual(await opened.getByRole('menuitem').allInnerTexts(), ['Archive\nE']);
+    await eventually(async () => (await opened.getByRole('menuitem').count()) === 1);
+    await opened.getByRole('menuitem', { name: 'Archive', exact: true }).waitFor();
     await search.fill('zzz');
     await opened.getByText('No actions match').waitFor();
     await page.keyboard.press('Escape');
@@ -157,7 +158,7 @@ describe('changing drops from the list', () => {
     const { drops } = await get('/drops');
     const note = drops.find((d) => d.kind === 'note' && d.note && !d.url && !d.archived);
     await page.getByRole('radio', { name: 'Gallery' }).click();
-    await page.getByRole('button', { name: 'Search drops' }).first().waitFor();
+    await page.locator('.gallery .card').first().waitFor();
     await page.goto(`${harness.origin}/?view=all&drop=${note.id}`);
     const card = page.locator(`.card[data-drop-id="${note.id}"]`);
     await card.waitFor({ timeout: 20000 });
@@ -179,23 +180,25 @@ describe('changing drops from the list', () => {
 
   test('keys M, C and T open the pickers for the targets, and the focus comes back', async () => {
     const page = await opener.open();
-    const { projects } = await get('/projects');
     await page.locator('.list-area__scroll').focus();
-    for (const key of ['x', 'j', 'Space', 'j', 'Space']) await page.keyboard.press(key);
+    for (const key of ['x', 'j', 'Shift+J']) await page.keyboard.press(key);
     const ids = await page
       .locator('[role="listitem"][data-selected]')
       .evaluateAll((all) => all.map((row) => row.dataset.dropId));
     assert.equal(ids.length, 2);
-    await page.locator('.list-area__scroll').focus();
+    const selected = await Promise.all(ids.map(serviceDrop));
+    const project = (await get('/projects')).projects.find(
+      (p) => !selected.some((drop) => drop.projectIds.includes(p.id)),
+    );
 
     await page.keyboard.press('m');
     const dialog = page.getByRole('dialog', { name: 'Projects for 2 drops' });
     await dialog.waitFor();
-    assert.ok(await focusIsOn(page, '.picker__find'));
-    await page.keyboard.type(projects[0].name.slice(0, 4));
+    await eventually(() => focusIsOn(page, '.picker__find'), { what: 'the find field' });
+    await page.keyboard.type(project.name);
     await page.keyboard.press('Enter');
     for (const id of ids) {
-      await serviceSays(id, (drop) => drop.projectIds.includes(projects[0].id), 'M’s project');
+      await serviceSays(id, (drop) => drop.projectIds.includes(project.id), 'M’s project');
     }
     await page.keyboard.press('Escape');
     await dialog.waitFor({ state: 'detached' });
@@ -236,8 +239,11 @@ describe('changing drops from the list', () => {
     const ids = [await idAt(page, 0), await idAt(page, 1)];
     const bar = page.getByRole('toolbar', { name: 'Selected drops' });
     await bar.getByText('2 selected').waitFor();
-    await bar.getByRole('button', { name: 'Favorite' }).click();
-    for (const id of ids) await serviceSays(id, (drop) => drop.favorite, 'the bar’s favourite');
+    const favorite = !(await Promise.all(ids.map(serviceDrop))).every((drop) => drop.favorite);
+    await bar.getByRole('button', { name: favorite ? 'Favorite' : 'Unfavorite' }).click();
+    for (const id of ids) {
+      await serviceSays(id, (drop) => drop.favorite === favorite, 'the bar’s favourite');
+    }
     await bar.getByRole('button', { name: 'Tags' }).click();
     await page.getByRole('combobox', { name: 'Find or make a tag' }).fill('from-the-bar');
     await page.keyboard.press('Enter');
@@ -365,7 +371,7 @@ describe('changing drops from the list', () => {
       await menu(page).waitFor({ state: 'detached' });
 
       await page.locator('.list-area__scroll').focus();
-      for (const key of ['x', 'j', 'Space', 'j', 'Space']) await page.keyboard.press(key);
+      for (const key of ['x', 'j', 'Shift+J']) await page.keyboard.press(key);
       const bar = page.locator('.selection-bar');
       await bar.waitFor();
       await checkEachTheme(page, `changes-selection-bar-${language}`);

@@ -137,6 +137,7 @@ export function DropMenuBody({ kit, ids, label }: Props) {
       <M.Item
         key={item.id}
         className="app-menu__item"
+        aria-keyshortcuts={item.keys}
         onSelect={(event) => {
           if (picker) {
             event.preventDefault();
@@ -147,7 +148,11 @@ export function DropMenuBody({ kit, ids, label }: Props) {
         }}
       >
         <span className="app-menu__label">{name}</span>
-        {item.shortcut && <span className="app-menu__shortcut">{item.shortcut}</span>}
+        {item.shortcut && (
+          <span className="app-menu__shortcut" aria-hidden="true">
+            {item.shortcut}
+          </span>
+        )}
         {picker && <ChevronRight size={14} aria-hidden="true" className="app-menu__chevron" />}
       </M.Item>
     );

@@ -29,8 +29,10 @@ export interface MenuItem {
   /** The catalogue key under `library.dropMenu`, and what it interpolates. */
   label: string;
   values?: Record<string, string | number>;
-  /** The key that does the same in the list. */
+  /** The key that does the same in the list, as shown. */
   shortcut?: string;
+  /** That key as `aria-keyshortcuts` names it. */
+  keys?: string;
   /** Opens this picker rather than acting. */
   picker?: PickerKind;
 }
@@ -47,7 +49,7 @@ const hasNote = (drop: Drop) => drop.kind === 'note' && (drop.note ?? '').trim()
 
 /** The first group: opening, copying and duplicating one drop. */
 function openingItems(drop: Drop): MenuItem[] {
-  const items: MenuItem[] = [{ id: 'open', label: 'open', shortcut: '↵' }];
+  const items: MenuItem[] = [{ id: 'open', label: 'open', shortcut: '↵', keys: 'Enter' }];
   if (originalLink(drop)) {
     items.push(
       { id: 'openOriginal', label: 'openOriginal' },
@@ -68,8 +70,14 @@ function changingItems(drops: readonly Drop[], context: MenuContext): MenuItem[]
       id: 'favorite',
       label: all((drop) => drop.favorite) ? 'unfavorite' : 'favorite',
       shortcut: 'F',
+      keys: 'F',
     },
-    { id: 'pin', label: all((drop) => drop.pinnedAt !== null) ? 'unpin' : 'pin', shortcut: 'P' },
+    {
+      id: 'pin',
+      label: all((drop) => drop.pinnedAt !== null) ? 'unpin' : 'pin',
+      shortcut: 'P',
+      keys: 'P',
+    },
     { id: 'project', label: 'addToProject', picker: 'project' },
     { id: 'category', label: 'addToCategory', picker: 'category' },
     { id: 'tags', label: 'tags', picker: 'tag' },
@@ -77,6 +85,7 @@ function changingItems(drops: readonly Drop[], context: MenuContext): MenuItem[]
       id: 'archive',
       label: all((drop) => drop.archived) ? 'unarchive' : 'archive',
       shortcut: 'E',
+      keys: 'E',
     },
   ];
   const [only] = drops;
@@ -114,10 +123,12 @@ export function dropMenuGroups(drops: readonly Drop[], context: MenuContext): Me
   const one = drops.length === 1 && only ? only : null;
   if (context.view === 'trash') {
     return [
-      ...(one ? [[{ id: 'open', label: 'open', shortcut: '↵' } satisfies MenuItem]] : []),
+      ...(one
+        ? [[{ id: 'open', label: 'open', shortcut: '↵', keys: 'Enter' } satisfies MenuItem]]
+        : []),
       [
         { id: 'restore', label: 'restore' },
-        { id: 'deleteForever', label: 'deleteForever', shortcut: 'Del' },
+        { id: 'deleteForever', label: 'deleteForever', shortcut: 'Del', keys: 'Delete' },
       ],
     ];
   }
@@ -125,8 +136,14 @@ export function dropMenuGroups(drops: readonly Drop[], context: MenuContext): Me
   const last: MenuItem[] = [
     ...(removal ? [removalItem(removal)] : []),
     one
-      ? { id: 'delete', label: 'delete', shortcut: 'Del' }
-      : { id: 'delete', label: 'deleteMany', values: { count: drops.length }, shortcut: 'Del' },
+      ? { id: 'delete', label: 'delete', shortcut: 'Del', keys: 'Delete' }
+      : {
+          id: 'delete',
+          label: 'deleteMany',
+          values: { count: drops.length },
+          shortcut: 'Del',
+          keys: 'Delete',
+        },
   ];
   return [...(one ? [openingItems(one)] : []), changingItems(drops, context), last];
 }
