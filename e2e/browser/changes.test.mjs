@@ -61,6 +61,7 @@ describe('changing drops from the list', () => {
 
   /** Drags the row with the mouse, a few steps at a time, and lets go over `target`. */
   async function drag(page, id, target) {
+    await target.scrollIntoViewIfNeeded();
     const from = await rowOf(page, id).boundingBox();
     await page.mouse.move(from.x + 60, from.y + from.height / 2);
     await page.mouse.down();
@@ -80,8 +81,10 @@ describe('changing drops from the list', () => {
     await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
     const { projects } = await get('/projects');
     const { categories } = await get('/categories');
-    const id = await idAt(page, 2);
-    const before = await serviceDrop(id);
+    const listed = await rows(page).evaluateAll((all) => all.map((row) => row.dataset.dropId));
+    const { drops } = await get('/drops');
+    const before = drops.find((d) => listed.includes(d.id) && d.url && !d.pinnedAt);
+    const id = before.id;
 
     // Long menus start with their search field, which has the focus and narrows the items.
     const opened = await contextMenuOn(page, id);
@@ -211,6 +214,8 @@ describe('changing drops from the list', () => {
     for (const id of ids) await serviceSays(id, (drop) => drop.tags.includes('from-keys'), 'T’s tag');
     // The tag, now on both, is checked; picking it again takes it off both.
     await page.getByRole('option', { name: '#from-keys', checked: true }).waitFor();
+    await page.keyboard.type('from-keys');
+    await page.getByRole('option', { name: 'Create “from-keys”' }).waitFor({ state: 'detached' });
     await page.keyboard.press('Enter');
     for (const id of ids) await serviceSays(id, (drop) => !drop.tags.includes('from-keys'), 'T off');
     await page.keyboard.press('Escape');
