@@ -97,6 +97,18 @@ describe('changing drops from the list', () => {
     await opened.getByText('No actions match').waitFor();
     await page.keyboard.press('Escape');
     await menu(page).waitFor({ state: 'detached' });
+    // The menu had no trigger: the focus goes back to the list it came from.
+    await eventually(() => focusIsOn(page, '.list-area__scroll'), { what: 'the focus back' });
+
+    // A touch held half a second opens the same menu where the finger is.
+    await rowOf(page, id).evaluate((row) => {
+      const box = row.getBoundingClientRect();
+      const at = { clientX: box.x + 40, clientY: box.y + 20, bubbles: true, pointerType: 'touch' };
+      row.dispatchEvent(new PointerEvent('pointerdown', { ...at, pointerId: 7, isPrimary: true }));
+    });
+    await menu(page).waitFor();
+    await page.keyboard.press('Escape');
+    await menu(page).waitFor({ state: 'detached' });
 
     await choose(page, id, before.favorite ? 'Remove from favorites' : 'Favorite');
     await serviceSays(id, (drop) => drop.favorite !== before.favorite, 'the favourite');
@@ -124,6 +136,15 @@ describe('changing drops from the list', () => {
     }
     await serviceSays(id, (drop) => drop.projectIds.includes(project.id), 'the project');
     await serviceSays(id, (drop) => drop.categories.includes(category.slug), 'the category');
+    // In the project's view the menu takes the drop out of it again.
+    await page
+      .getByRole('region', { name: 'Projects' })
+      .locator(`.sidebar-row[title="${project.name}"]`)
+      .click();
+    await choose(page, id, 'Remove from project');
+    await serviceSays(id, (drop) => !drop.projectIds.includes(project.id), 'out of the project');
+    await sidebarRow(page, 'All drops').click();
+    await rowOf(page, id).waitFor();
     const tagged = await contextMenuOn(page, id);
     await tagged.getByRole('menuitem', { name: 'Tags' }).click();
     await page.getByRole('combobox', { name: 'Find or make a tag' }).fill('Made In Menu');
@@ -141,7 +162,7 @@ describe('changing drops from the list', () => {
       await page.getByText('Link copied').waitFor();
       assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link);
       await choose(page, id, 'Open original');
-      await eventually(async () => (await harness.opened()).ok?.includes(link));
+      await eventually(async () => (await harness.opened()).includes(link));
     }
 
     await choose(page, id, 'Archive');
