@@ -256,6 +256,13 @@ describe('changing drops from the list', () => {
     await categories.waitFor({ state: 'detached' });
     assert.ok(await focusIsOn(page, '.list-area__scroll'));
     await expectFocusShown(page);
+
+    // The menu key opens the drop menu for the selection, and the focus comes back after it.
+    await page.keyboard.press('Shift+F10');
+    await menu(page).getByRole('menuitem', { name: 'Delete 2 drops' }).waitFor();
+    await page.keyboard.press('Escape');
+    await menu(page).waitFor({ state: 'detached' });
+    await eventually(() => focusIsOn(page, '.list-area__scroll'), { what: 'the focus back' });
   });
 
   test('the selection bar acts on every selected drop, and the Trash restores and deletes for good', async () => {
