@@ -9,10 +9,12 @@ interface Props {
   /** The drop the button belongs to; without one, the menu is for the selection. */
   dropId?: string;
   className?: string;
+  /** Left out of the Tab order (a row's or card's, whose menu the menu key opens). */
+  pointerOnly?: boolean;
 }
 
 /** "More actions": the drop menu for the drops the button stands for. */
-export function DropMenuButton({ dropId, className }: Props) {
+export function DropMenuButton({ dropId, className, pointerOnly = false }: Props) {
   const { t } = useTranslation('tessel');
   const library = useLibrary();
   const [ids, setIds] = useState<string[]>([]);
@@ -25,7 +27,14 @@ export function DropMenuButton({ dropId, className }: Props) {
       }}
     >
       <DropdownMenu.Trigger asChild>
-        <button type="button" className={className} aria-label={label} title={label} data-own-click>
+        <button
+          type="button"
+          className={className}
+          tabIndex={pointerOnly ? -1 : undefined}
+          aria-label={label}
+          title={label}
+          data-own-click
+        >
           <MoreHorizontal size={14} aria-hidden="true" />
         </button>
       </DropdownMenu.Trigger>

@@ -100,7 +100,7 @@ export const CompactRow = memo(function CompactRow(props: Props) {
       </span>
       <span className="row__actions" data-own-click>
         {!inTrash && <FavoriteToggle drop={drop} t={t} className="row__action" />}
-        <DropMenuButton dropId={drop.id} className="row__action" />
+        <DropMenuButton dropId={drop.id} className="row__action" pointerOnly />
       </span>
     </div>
   );

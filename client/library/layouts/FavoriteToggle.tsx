@@ -3,7 +3,10 @@ import { Star } from 'lucide-react';
 import type { Drop } from '../../core/model/drop';
 import { useDropActions } from '../dropmenu/dropActions';
 
-/** The favourite toggle of one row or card, pressed while the drop is a favourite. */
+/**
+ * The favourite toggle a row or card shows under the pointer. Out of the Tab order, as the list
+ * is one stop whose keys act on its drops (F here).
+ */
 export function FavoriteToggle(props: { drop: Drop; t: TFunction<'tessel'>; className: string }) {
   const { drop, t, className } = props;
   const { toggleFavorite } = useDropActions();
@@ -13,6 +16,7 @@ export function FavoriteToggle(props: { drop: Drop; t: TFunction<'tessel'>; clas
     <button
       type="button"
       className={className}
+      tabIndex={-1}
       aria-label={label}
       title={label}
       onClick={() => toggleFavorite([drop.id])}

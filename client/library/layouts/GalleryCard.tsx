@@ -91,7 +91,7 @@ export const GalleryCard = memo(function GalleryCard(props: Props) {
             </button>
           )}
           <FavoriteToggle drop={drop} t={t} className="card__action" />
-          <DropMenuButton dropId={drop.id} className="card__action" />
+          <DropMenuButton dropId={drop.id} className="card__action" pointerOnly />
         </div>
         {drop.favorite && (
           <span className="card__star" role="img" aria-label={t('library.views.favorites')}>
