@@ -191,6 +191,10 @@ describe('changing drops from the list', () => {
     await menu(page).getByRole('menuitem', { name: 'Copy contents' }).click();
     await page.getByText('Contents copied').waitFor();
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), note.note);
+    // The card's own favourite toggle, under the pointer.
+    await card.hover();
+    await card.getByRole('button', { name: note.favorite ? 'Remove from favorites' : 'Favorite' }).click();
+    await serviceSays(note.id, (drop) => drop.favorite !== note.favorite, 'the card’s favourite');
     await card.hover();
     await card.getByRole('button', { name: 'More actions' }).click();
     await menu(page).getByRole('menuitem', { name: 'Duplicate' }).click();
