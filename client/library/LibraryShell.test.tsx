@@ -134,7 +134,11 @@ describe('the library shell', () => {
     const bare = renderShell();
     key('j'); // an active drop, so each key has a target
     expect(bare.library.store.getState().activeId).toBe('a');
-    expect(reachesPage()).toEqual(presses.map(() => true));
+    // F, P, E, Delete, Backspace and Ctrl+Z are the library's own changes; these are offered.
+    const offered = presses.filter(([name]) => ['m', 'c', 't', '/'].includes(name));
+    expect(
+      offered.map(([name, init]) => fireEvent.keyDown(window, { key: name, ...init })),
+    ).toEqual(offered.map(() => true));
     cleanup();
 
     const taken: string[] = [];

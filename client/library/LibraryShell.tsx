@@ -1,12 +1,14 @@
 import { useEffect, useState, type ReactNode } from 'react';
-import { useTranslation } from 'react-i18next';
-import { toast } from 'sonner';
 import type { ServiceClient } from '../core/api/serviceClient';
 import { useMenuHandlers } from '../core/chrome/menu/MenuCommandsProvider';
 import type { Workspace } from '../core/model/workspace';
 import type { WriteBookkeeping } from '../core/sync/writeBookkeeping';
 import { useTheme } from '../core/theme/ThemeProvider';
 import { openOriginal } from './actions/openOriginal';
+import type { Changes } from './changes/createChanges';
+import { NoticeArea } from './changes/NoticeArea';
+import { PurgeDialog, type PurgeRequest } from './changes/PurgeDialog';
+import { TrashNote } from './changes/TrashNote';
 import { createMarkReviewed } from './actions/markReviewed';
 import { useAddressSync } from './address/useAddressSync';
 import { FilterBar } from './filters/FilterBar';
@@ -24,7 +26,7 @@ import { useListInside } from './searchbox/useListInside';
 import { useRememberOpened } from './searchbox/useRememberOpened';
 import { Sidebar } from './sidebar/Sidebar';
 import type { Library } from './store/createLibrary';
-import { library as clientLibrary } from './store/libraryInstance';
+import { changesOf, library as clientLibrary } from './store/libraryInstance';
 import { TagsPage, type TagHandlers } from './tags/TagsPage';
 import { viewParts } from './derive/viewKey';
 
@@ -52,12 +54,20 @@ export interface LibraryShellProps {
   /** For the quiet write that marks an opened drop read. */
   client: Pick<ServiceClient, 'updateDrop'>;
   writes: Pick<WriteBookkeeping, 'beginWrite' | 'endWrite'>;
+  /** The changes of `library`, when made elsewhere. */
+  changes?: Changes;
   commands?: LibraryCommands;
   /** Uploads are offered (empty states). */
   uploads?: boolean;
 }
 
-function LibraryMain({ commands, uploads }: { commands: LibraryCommands; uploads: boolean }) {
+interface MainProps {
+  commands: LibraryCommands;
+  uploads: boolean;
+  onEmptyTrash(count: number): void;
+}
+
+function LibraryMain({ commands, uploads, onEmptyTrash }: MainProps) {
   const view = useLibraryState((state) => state.view);
   const family = viewParts(view).family;
   if (family === 'tags') {
@@ -75,6 +85,7 @@ function LibraryMain({ commands, uploads }: { commands: LibraryCommands; uploads
         <FilterBar />
       </div>
       {family !== 'tag' && family !== 'trash' && <QuickChips />}
+      {family === 'trash' && <TrashNote onEmpty={onEmptyTrash} />}
       <ListArea empty={commands} uploads={uploads} />
     </main>
   );
@@ -84,8 +95,9 @@ function LibraryMain({ commands, uploads }: { commands: LibraryCommands; uploads
 export function LibraryShell(props: LibraryShellProps) {
   const { workspaceId, workspaces = [], switchWorkspace, client, writes } = props;
   const library = props.library ?? clientLibrary;
+  const changes = props.changes ?? changesOf(library);
   const commands = props.commands ?? {};
-  const { t } = useTranslation('tessel');
+  const [purge, setPurge] = useState<PurgeRequest | null>(null);
   const theme = useTheme();
   // `reopened`: the sidebar has been closed before, so its opening is the person's doing.
   const [sidebar, setSidebar] = useState({ open: true, reopened: false });
@@ -96,15 +108,24 @@ export function LibraryShell(props: LibraryShellProps) {
   useEffect(() => {
     library.configure({
       markReviewed: createMarkReviewed(library, client, writes),
-      dropNotFound: () => toast(t('library.notices.dropNotHere')),
+      dropNotFound: () => changes.notify({ type: 'dropNotFound' }),
     });
-  }, [library, client, writes, t]);
+  }, [library, changes, client, writes]);
   useAddressSync(library);
   useListInside(library);
   useRememberOpened(library);
   useFilterClock(library);
-  useMenuHandlers({ toggleSidebar });
+  const undo = () => void changes.undo();
+  useMenuHandlers({ toggleSidebar, undo });
   useLibraryKeyboard(library, {
+    favorite: (ids) => void changes.toggleFavorite(ids),
+    pin: (ids) => void changes.togglePin(ids),
+    archive: (ids) => void changes.toggleArchive(ids),
+    delete(ids, inTrash) {
+      if (inTrash) setPurge({ kind: 'purge', ids });
+      else changes.deleteDrops(ids);
+    },
+    undo,
     ...commands,
     toggleSidebar,
     toggleTheme: theme.toggle,
@@ -135,9 +156,23 @@ export function LibraryShell(props: LibraryShellProps) {
             onNewProject={commands.newProject}
           />
         )}
-        <LibraryMain commands={commands} uploads={props.uploads ?? false} />
+        <LibraryMain
+          commands={commands}
+          uploads={props.uploads ?? false}
+          onEmptyTrash={(count) => setPurge({ kind: 'empty', count })}
+        />
       </div>
       <PaletteHost commands={commands} />
+      <NoticeArea notices={changes.notices} />
+      <PurgeDialog
+        request={purge}
+        onCancel={() => setPurge(null)}
+        onConfirm={(request) => {
+          setPurge(null);
+          if (request.kind === 'empty') void changes.emptyTrash();
+          else void changes.purgeDrops(request.ids);
+        }}
+      />
     </LibraryProvider>
   );
 }

@@ -1,11 +1,12 @@
-import { useCallback, useMemo } from 'react';
+import { useCallback, useEffect, useMemo } from 'react';
 import type { ServiceClient } from '../../core/api/serviceClient';
+import { registerBeforeClose } from '../../core/boot/beforeClose';
 import { ShellMenu } from '../../core/chrome/menu/ShellMenu';
 import { TitleBar } from '../../core/chrome/TitleBar';
 import type { Workspace } from '../../core/model/workspace';
 import type { LibrarySync } from '../../core/sync/librarySync';
 import type { SyncIndicatorAction } from '../../core/sync/syncIndicator';
-import { HeaderSearch, LibraryShell, type Library } from '../../library';
+import { changes, HeaderSearch, LibraryShell, type Library } from '../../library';
 import { ShellSyncIndicator } from './ShellSyncIndicator';
 import { useCreateProject } from './useCreateProject';
 import { useLibraryLoading } from './useLibraryLoading';
@@ -28,6 +29,12 @@ export function ShellLibrary(props: Props) {
   const { library, sync, client, workspaces, activeId, connectSlack, openSettings } = props;
   const shared = workspaces.find((workspace) => workspace.id === activeId)?.personal === false;
   useLibraryLoading(library, sync, client, { id: activeId, shared }, props.onWorkspaceChanged);
+  // Changes go out through the signed-in client and the loading's bookkeeping; the window
+  // closes only once held deletions are sent and writes on their way have landed (or 1.5 s).
+  useEffect(() => {
+    changes.configure({ client, writes: sync.writes, boost: sync.boost });
+    return registerBeforeClose(changes.settle);
+  }, [client, sync]);
 
   const act = useCallback(
     (action: SyncIndicatorAction) => {
@@ -58,6 +65,7 @@ export function ShellLibrary(props: Props) {
       workspaces={workspaces}
       client={client}
       writes={sync.writes}
+      changes={changes}
       titleBar={titleBar}
       sidebarTop={<ShellMenu />}
       commands={commands}

@@ -35,6 +35,12 @@ export interface ChangeContext {
   undo: UndoStack;
   /** Raised when the workspace changes: nothing of the one left reaches the store again. */
   generation(): number;
+  /**
+   * Numbers a write to drops: an answer replaces a drop only when no later write to it started,
+   * since an older answer may arrive last.
+   */
+  startWrite(ids: readonly string[]): number;
+  isLatestWrite(id: string, write: number): boolean;
   /** Keeps a request in view until it settles, so that closing the window waits for it. */
   track<T>(request: Promise<T>): Promise<T>;
   /** Pushes an undo entry and shows its notice with "Undo"; answers the notice's id. */

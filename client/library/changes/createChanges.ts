@@ -43,6 +43,8 @@ export function createChanges(library: Library) {
     writeText: (text) => navigator.clipboard.writeText(text),
   };
   let generation = 0;
+  let writesStarted = 0;
+  const latestWrite = new Map<string, number>();
   const inFlight = new Set<Promise<unknown>>();
   const notices = createNotices();
   const undoStack = createUndoStack();
@@ -53,6 +55,12 @@ export function createChanges(library: Library) {
     notices,
     undo: undoStack,
     generation: () => generation,
+    startWrite(ids) {
+      writesStarted += 1;
+      for (const id of ids) latestWrite.set(id, writesStarted);
+      return writesStarted;
+    },
+    isLatestWrite: (id, write) => latestWrite.get(id) === write,
     track(request) {
       inFlight.add(request);
       const settled = () => inFlight.delete(request);
@@ -210,6 +218,7 @@ export function createChanges(library: Library) {
   library.configure({ heldDrops: deletes.heldDrops });
   library.onWorkspaceReset(() => {
     generation += 1;
+    latestWrite.clear();
     undoStack.clear();
     deletes.forget();
     notices.forget();

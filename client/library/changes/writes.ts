@@ -43,12 +43,17 @@ function rollBack(
   replaceDrops(context.library, restored);
 }
 
-/** Answers of the service replace only drops that no later write has changed since. */
-function takeAnswers(context: ChangeContext, answers: readonly Drop[]): void {
+/**
+ * Answers of the service replace drops that no other write is changing and that no later write
+ * has changed since: the last outstanding answer wins only when it is the newest write's.
+ */
+function takeAnswers(context: ChangeContext, answers: readonly Drop[], write: number): void {
   const { writes } = context.services();
   replaceDrops(
     context.library,
-    answers.filter((drop) => writes.writesInFlight(drop.id) === 1),
+    answers.filter(
+      (drop) => writes.writesInFlight(drop.id) === 1 && context.isLatestWrite(drop.id, write),
+    ),
   );
 }
 
@@ -69,10 +74,11 @@ export async function writeOne(
   const started = context.generation();
   replaceDrops(library, [applyPatch(before, patch, nowIso())]);
   writes.beginWrite(id);
+  const write = context.startWrite([id]);
   options.applied?.();
   try {
     const answer = await context.track(client.updateDrop(id, patch));
-    if (context.generation() === started && answer) takeAnswers(context, [answer]);
+    if (context.generation() === started && answer) takeAnswers(context, [answer], write);
     return null;
   } catch (error) {
     const code = errorCode(error);
@@ -133,6 +139,7 @@ export async function writeMany(
     drops.map((drop) => applyPatch(drop, patch, now)),
   );
   for (const id of targets) writes.beginWrite(id);
+  const write = context.startWrite(targets);
   options.applied?.();
   const parts = chunks(targets, MAX_IDS);
   let sent = 0;
@@ -140,7 +147,7 @@ export async function writeMany(
     for (const part of parts) {
       const answer = await context.track(client.bulkUpdate({ ids: part, patch }));
       if (context.generation() !== started) return null;
-      takeAnswers(context, answer?.drops ?? []);
+      takeAnswers(context, answer?.drops ?? [], write);
       for (const id of part) writes.endWrite(id);
       sent += 1;
     }
