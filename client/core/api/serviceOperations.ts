@@ -86,7 +86,7 @@ export const serviceOperations = {
     .body(categoriesSchema)
     .returns<{ categories: Category[] }>()
     .field('categories'),
-  createCategory: post('/categories').body(newCategorySchema),
+  createCategory: post('/categories').body(newCategorySchema).returns<Category>(),
   renameTag: post('/tags/rename').body(tagRenameSchema),
   deleteTag: post('/tags/delete').body(tagDeleteSchema),
 
