@@ -1,12 +1,14 @@
-import { useEffect, useState, type ReactNode } from 'react';
-import { useTranslation } from 'react-i18next';
-import { toast } from 'sonner';
+import { useEffect, useMemo, useState, type ReactNode } from 'react';
 import type { ServiceClient } from '../core/api/serviceClient';
 import { useMenuHandlers } from '../core/chrome/menu/MenuCommandsProvider';
 import type { Workspace } from '../core/model/workspace';
 import type { WriteBookkeeping } from '../core/sync/writeBookkeeping';
 import { useTheme } from '../core/theme/ThemeProvider';
 import { openOriginal } from './actions/openOriginal';
+import type { Changes } from './changes/createChanges';
+import { NoticeArea } from './changes/NoticeArea';
+import { PurgeDialog, type PurgeRequest } from './changes/PurgeDialog';
+import { TrashNote } from './changes/TrashNote';
 import { createMarkReviewed } from './actions/markReviewed';
 import { useAddressSync } from './address/useAddressSync';
 import { FilterBar } from './filters/FilterBar';
@@ -17,14 +19,19 @@ import { useLibraryKeyboard, type KeyHandlers } from './keyboard/useLibraryKeybo
 import type { EmptyHandlers } from './layouts/EmptyStateView';
 import { ListArea } from './layouts/ListArea';
 import { LibraryProvider, useLibraryState } from './LibraryContext';
+import { dropActionsOf, type ShellActions } from './dropmenu/changeActions';
+import { DropActionsProvider } from './dropmenu/dropActions';
+import { SelectionBar } from './dropmenu/SelectionBar';
 import { PaletteHost } from './palette/PaletteHost';
+import { PickerDialog, type Picking } from './pickers/PickerDialog';
+import type { PickerKind } from './pickers/pickerOptions';
 import type { PaletteCommands } from './palette/SearchPalette';
 import { readSidebarWidth } from './prefs/sidebarConfig';
 import { useListInside } from './searchbox/useListInside';
 import { useRememberOpened } from './searchbox/useRememberOpened';
 import { Sidebar } from './sidebar/Sidebar';
 import type { Library } from './store/createLibrary';
-import { library as clientLibrary } from './store/libraryInstance';
+import { changesOf, library as clientLibrary } from './store/libraryInstance';
 import { TagsPage, type TagHandlers } from './tags/TagsPage';
 import { viewParts } from './derive/viewKey';
 
@@ -39,6 +46,8 @@ export type LibraryCommands = Partial<
     newProject?(): void;
   };
 
+const NO_SHELL_ACTIONS: ShellActions = {};
+
 export interface LibraryShellProps {
   library?: Library;
   userId: string;
@@ -52,12 +61,22 @@ export interface LibraryShellProps {
   /** For the quiet write that marks an opened drop read. */
   client: Pick<ServiceClient, 'updateDrop'>;
   writes: Pick<WriteBookkeeping, 'beginWrite' | 'endWrite'>;
+  /** The changes of `library`, when made elsewhere. */
+  changes?: Changes;
   commands?: LibraryCommands;
   /** Uploads are offered (empty states). */
   uploads?: boolean;
+  /** What the shell adds to the drop menu and pickers: making categories and projects. */
+  shellActions?: ShellActions;
 }
 
-function LibraryMain({ commands, uploads }: { commands: LibraryCommands; uploads: boolean }) {
+interface MainProps {
+  commands: LibraryCommands;
+  uploads: boolean;
+  onEmptyTrash(count: number): void;
+}
+
+function LibraryMain({ commands, uploads, onEmptyTrash }: MainProps) {
   const view = useLibraryState((state) => state.view);
   const family = viewParts(view).family;
   if (family === 'tags') {
@@ -75,6 +94,8 @@ function LibraryMain({ commands, uploads }: { commands: LibraryCommands; uploads
         <FilterBar />
       </div>
       {family !== 'tag' && family !== 'trash' && <QuickChips />}
+      {family === 'trash' && <TrashNote onEmpty={onEmptyTrash} />}
+      <SelectionBar />
       <ListArea empty={commands} uploads={uploads} />
     </main>
   );
@@ -84,28 +105,51 @@ function LibraryMain({ commands, uploads }: { commands: LibraryCommands; uploads
 export function LibraryShell(props: LibraryShellProps) {
   const { workspaceId, workspaces = [], switchWorkspace, client, writes } = props;
   const library = props.library ?? clientLibrary;
+  const changes = props.changes ?? changesOf(library);
   const commands = props.commands ?? {};
-  const { t } = useTranslation('tessel');
+  const [purge, setPurge] = useState<PurgeRequest | null>(null);
   const theme = useTheme();
   // `reopened`: the sidebar has been closed before, so its opening is the person's doing.
   const [sidebar, setSidebar] = useState({ open: true, reopened: false });
   const sidebarOpen = sidebar.open;
   const [sidebarWidth, setSidebarWidth] = useState(readSidebarWidth);
   const toggleSidebar = () => setSidebar(({ open }) => ({ open: !open, reopened: true }));
+  const shellActions = props.shellActions ?? NO_SHELL_ACTIONS;
+  const actions = useMemo(
+    () => dropActionsOf(changes, shellActions, (ids) => setPurge({ kind: 'purge', ids })),
+    [changes, shellActions],
+  );
+  const [picking, setPicking] = useState<Picking | null>(null);
+  // M, C and T open a picker for the targets; the Trash's drops take none.
+  const picker = (kind: PickerKind) => (ids: string[]) => {
+    if (library.store.getState().view !== 'trash') setPicking({ kind, ids });
+  };
 
   useEffect(() => {
     library.configure({
       markReviewed: createMarkReviewed(library, client, writes),
-      dropNotFound: () => toast(t('library.notices.dropNotHere')),
+      dropNotFound: () => changes.notify({ type: 'dropNotFound' }),
     });
-  }, [library, client, writes, t]);
+  }, [library, changes, client, writes]);
   useAddressSync(library);
   useListInside(library);
   useRememberOpened(library);
   useFilterClock(library);
-  useMenuHandlers({ toggleSidebar });
+  const undo = () => void changes.undo();
+  useMenuHandlers({ toggleSidebar, undo });
   useLibraryKeyboard(library, {
+    favorite: (ids) => void changes.toggleFavorite(ids),
+    pin: (ids) => void changes.togglePin(ids),
+    archive: (ids) => void changes.toggleArchive(ids),
+    delete(ids, inTrash) {
+      if (inTrash) setPurge({ kind: 'purge', ids });
+      else changes.deleteDrops(ids);
+    },
+    undo,
     ...commands,
+    pickProject: commands.pickProject ?? picker('project'),
+    pickCategory: commands.pickCategory ?? picker('category'),
+    pickTags: commands.pickTags ?? picker('tag'),
     toggleSidebar,
     toggleTheme: theme.toggle,
     switchWorkspace(index) {
@@ -120,24 +164,41 @@ export function LibraryShell(props: LibraryShellProps) {
 
   return (
     <LibraryProvider value={library}>
-      {props.titleBar({ sidebarOpen })}
-      <div className="library">
-        {sidebarOpen && (
-          <Sidebar
-            userId={props.userId}
-            workspaceId={workspaceId}
-            top={props.sidebarTop}
-            width={sidebarWidth}
-            onWidth={setSidebarWidth}
-            takeFocus={sidebar.reopened}
-            onHide={() => setSidebar({ open: false, reopened: true })}
-            onNewDrop={commands.newDrop}
-            onNewProject={commands.newProject}
+      <DropActionsProvider value={actions}>
+        {props.titleBar({ sidebarOpen })}
+        <div className="library">
+          {sidebarOpen && (
+            <Sidebar
+              userId={props.userId}
+              workspaceId={workspaceId}
+              top={props.sidebarTop}
+              width={sidebarWidth}
+              onWidth={setSidebarWidth}
+              takeFocus={sidebar.reopened}
+              onHide={() => setSidebar({ open: false, reopened: true })}
+              onNewDrop={commands.newDrop}
+              onNewProject={commands.newProject}
+            />
+          )}
+          <LibraryMain
+            commands={commands}
+            uploads={props.uploads ?? false}
+            onEmptyTrash={(count) => setPurge({ kind: 'empty', count })}
           />
-        )}
-        <LibraryMain commands={commands} uploads={props.uploads ?? false} />
-      </div>
-      <PaletteHost commands={commands} />
+        </div>
+        <PaletteHost commands={commands} />
+        <NoticeArea notices={changes.notices} />
+        <PurgeDialog
+          request={purge}
+          onCancel={() => setPurge(null)}
+          onConfirm={(request) => {
+            setPurge(null);
+            if (request.kind === 'empty') void changes.emptyTrash();
+            else void changes.purgeDrops(request.ids);
+          }}
+        />
+        <PickerDialog picking={picking} onClose={() => setPicking(null)} />
+      </DropActionsProvider>
     </LibraryProvider>
   );
 }

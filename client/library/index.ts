@@ -15,7 +15,42 @@ export {
   type LibraryServices,
   type DragPayload,
 } from './store/createLibrary';
-export { library } from './store/libraryInstance';
+export { library, changes } from './store/libraryInstance';
+// Changing drops: every write, bulk action, undo and Trash operation.
+export {
+  updateDrop,
+  addTag,
+  removeTag,
+  setNote,
+  bulkUpdate,
+  toggleFavorite,
+  togglePin,
+  toggleArchive,
+  addToCategory,
+  removeFromCategory,
+  addTagTo,
+  removeTagFrom,
+  addToProject,
+  removeFromProject,
+  viewRemoval,
+  removeFromView,
+  deleteDrops,
+  restoreDrops,
+  purgeDrops,
+  emptyTrash,
+  reprocess,
+  copyLink,
+  copyContents,
+  duplicate,
+  undo,
+  dropOnTarget,
+} from './changes/operations';
+export { createChanges, type Changes } from './changes/createChanges';
+export type { ChangeServices, ChangesClient } from './changes/context';
+export type { DropTarget } from './changes/dropTargets';
+export type { LibraryNotice, NoticeType } from './changes/notices';
+export type { ViewRemoval } from './changes/undoable';
+export { MAX_TAGS, MAX_CATEGORIES } from './changes/patches';
 export type { LibraryState, LibraryViewState, Selection } from './store/state';
 export { parseViewKey, type ViewKey } from './derive/viewKey';
 export { displayTitle } from './derive/title';

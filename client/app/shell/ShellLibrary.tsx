@@ -1,13 +1,15 @@
-import { useCallback, useMemo } from 'react';
+import { useCallback, useEffect, useMemo } from 'react';
 import type { ServiceClient } from '../../core/api/serviceClient';
+import { registerBeforeClose } from '../../core/boot/beforeClose';
 import { ShellMenu } from '../../core/chrome/menu/ShellMenu';
 import { TitleBar } from '../../core/chrome/TitleBar';
 import type { Workspace } from '../../core/model/workspace';
 import type { LibrarySync } from '../../core/sync/librarySync';
 import type { SyncIndicatorAction } from '../../core/sync/syncIndicator';
-import { HeaderSearch, LibraryShell, type Library } from '../../library';
+import { changes, HeaderSearch, LibraryShell, type Library } from '../../library';
 import { ShellSyncIndicator } from './ShellSyncIndicator';
 import { useCreateProject } from './useCreateProject';
+import { useCreators } from './useCreators';
 import { useLibraryLoading } from './useLibraryLoading';
 
 interface Props {
@@ -28,6 +30,12 @@ export function ShellLibrary(props: Props) {
   const { library, sync, client, workspaces, activeId, connectSlack, openSettings } = props;
   const shared = workspaces.find((workspace) => workspace.id === activeId)?.personal === false;
   useLibraryLoading(library, sync, client, { id: activeId, shared }, props.onWorkspaceChanged);
+  // Changes go out through the signed-in client and the loading's bookkeeping; the window
+  // closes only once held deletions are sent and writes on their way have landed (or 1.5 s).
+  useEffect(() => {
+    changes.configure({ client, writes: sync.writes, boost: sync.boost });
+    return registerBeforeClose(changes.settle);
+  }, [client, sync]);
 
   const act = useCallback(
     (action: SyncIndicatorAction) => {
@@ -48,6 +56,7 @@ export function ShellLibrary(props: Props) {
     [library, act],
   );
   const createProject = useCreateProject(library, client);
+  const creators = useCreators(library, client);
   const commands = useMemo(() => ({ createProject }), [createProject]);
 
   return (
@@ -58,6 +67,8 @@ export function ShellLibrary(props: Props) {
       workspaces={workspaces}
       client={client}
       writes={sync.writes}
+      changes={changes}
+      shellActions={creators}
       titleBar={titleBar}
       sidebarTop={<ShellMenu />}
       commands={commands}

@@ -68,8 +68,9 @@ export const serviceOperations = {
   deleteDrop: del('/drops/{id}'),
   dropNote: get('/drops/{id}/note').returns<NoteAnswer>(),
   dropAttachments: get('/drops/{id}/attachments').returns<DropsAnswer>(),
-  bulkUpdate: post('/drops/bulk').body(bulkUpdateSchema),
-  bulkDelete: post('/drops/bulk-delete').body(dropIdsSchema),
+  bulkUpdate: post('/drops/bulk').body(bulkUpdateSchema).returns<DropsAnswer>(),
+  // Sent as the page may be going away (held deletions go on page hide and on close).
+  bulkDelete: post('/drops/bulk-delete').body(dropIdsSchema).keepalive(),
   bulkRestore: post('/drops/bulk-restore').body(dropIdsSchema).returns<DropsAnswer>(),
   purgeDrops: post('/drops/bulk-purge').body(dropIdsSchema),
 
@@ -85,7 +86,7 @@ export const serviceOperations = {
     .body(categoriesSchema)
     .returns<{ categories: Category[] }>()
     .field('categories'),
-  createCategory: post('/categories').body(newCategorySchema),
+  createCategory: post('/categories').body(newCategorySchema).returns<Category>(),
   renameTag: post('/tags/rename').body(tagRenameSchema),
   deleteTag: post('/tags/delete').body(tagDeleteSchema),
 

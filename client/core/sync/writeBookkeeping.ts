@@ -3,12 +3,16 @@ export const DELETE_HOLD_MS = 8_000;
 
 /** One deletion being held back. */
 export interface HeldDeletion {
-  /** The ids it holds: those of the request that were not held already. */
+  /** The ids it still holds: those of the request that were not held already, less any let go. */
   readonly ids: readonly string[];
   /** Takes the deletion back unsent; false when it has been sent already. */
   cancel(): boolean;
   /** Sends it now rather than when its time is up. */
   sendNow(): void;
+}
+
+interface Hold extends HeldDeletion {
+  release(ids: readonly string[]): void;
 }
 
 /**
@@ -18,19 +22,21 @@ export interface HeldDeletion {
  */
 export function createWriteBookkeeping() {
   const writes = new Map<string, number>();
-  const held = new Map<string, HeldDeletion>();
+  const held = new Map<string, Hold>();
   let projectCreations = 0;
 
   function holdDeletion(ids: readonly string[], send: (ids: string[]) => void): HeldDeletion {
-    const own = [...new Set(ids)].filter((id) => !held.has(id));
+    let own = [...new Set(ids)].filter((id) => !held.has(id));
     let open = true;
     const finish = () => {
       open = false;
       clearTimeout(timer);
       for (const id of own) held.delete(id);
     };
-    const deletion: HeldDeletion = {
-      ids: own,
+    const deletion: Hold = {
+      get ids() {
+        return own;
+      },
       cancel() {
         if (!open) return false;
         finish();
@@ -41,10 +47,26 @@ export function createWriteBookkeeping() {
         finish();
         if (own.length > 0) send(own);
       },
+      release(gone) {
+        own = own.filter((id) => !gone.includes(id));
+        for (const id of gone) held.delete(id);
+        if (own.length === 0) finish();
+      },
     };
     const timer = setTimeout(deletion.sendNow, DELETE_HOLD_MS);
     for (const id of own) held.set(id, deletion);
     return deletion;
+  }
+
+  /** Lets held ids go unsent, whichever deletions hold them; answers those that were held. */
+  function releaseHeld(ids: readonly string[]): string[] {
+    const byDeletion = new Map<Hold, string[]>();
+    for (const id of new Set(ids)) {
+      const deletion = held.get(id);
+      if (deletion) byDeletion.set(deletion, [...(byDeletion.get(deletion) ?? []), id]);
+    }
+    for (const [deletion, gone] of byDeletion) deletion.release(gone);
+    return [...byDeletion.values()].flat();
   }
 
   return {
@@ -62,6 +84,7 @@ export function createWriteBookkeeping() {
     },
 
     holdDeletion,
+    releaseHeld,
     isHeld: (id: string): boolean => held.has(id),
     heldIds: (): Iterable<string> => held.keys(),
     /** Sends every deletion still held back. */

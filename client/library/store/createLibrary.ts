@@ -32,6 +32,8 @@ export interface LibraryServices {
   markReviewed(id: string): void;
   /** A drop asked for from outside the list is not in this workspace. */
   dropNotFound(): void;
+  /** Drops whose deletion is held back: the Trash shows them first. */
+  heldDrops?(): readonly Drop[];
   /** Writes a view's address into the history; absent where the address is not synced. */
   pushAddress?(view: ViewKey): void;
   workspaceId(): string | null;
@@ -49,6 +51,12 @@ const NO_SERVICES: LibraryServices = {
   dropNotFound: () => undefined,
   workspaceId: () => null,
 };
+
+/** Drops whose deletion is held back, then the service's Trash without them. */
+function withHeldFirst(held: readonly Drop[], trash: readonly Drop[]): Drop[] {
+  const ids = new Set(held.map((drop) => drop.id));
+  return [...held, ...trash.filter((drop) => !ids.has(drop.id))];
+}
 
 function uniq(ids: readonly string[]): string[] {
   return [...new Set(ids)];
@@ -75,6 +83,7 @@ export function createLibrary(initial: LibraryState = initialState()) {
   let trashLoading: Promise<void> | null = null;
   // Raised on every workspace switch.
   let workspaceGeneration = 0;
+  const resetListeners = new Set<() => void>();
 
   const get = store.getState;
   const set = (change: Partial<LibraryState>) => store.setState(change);
@@ -180,7 +189,7 @@ export function createLibrary(initial: LibraryState = initialState()) {
     const current = () => started === workspaceGeneration;
     const attempt = listTrash()
       .then((drops) => {
-        if (current()) set({ trash: drops, trashError: null });
+        if (current()) set({ trash: withHeldFirst(services.heldDrops?.() ?? [], drops) });
       })
       .catch((error: unknown) => {
         if (current()) set({ trashError: errorCode(error) });
@@ -387,6 +396,7 @@ export function createLibrary(initial: LibraryState = initialState()) {
     const { layout, sort, view } = get();
     select.forget();
     workspaceGeneration += 1;
+    for (const listener of resetListeners) listener();
     searcher.forget();
     forgetVocabulary();
     trashLoading = null;
@@ -495,6 +505,11 @@ export function createLibrary(initial: LibraryState = initialState()) {
     select,
     ...operations,
     access,
+    /** Runs `listener` whenever the store is reset for another workspace. */
+    onWorkspaceReset(listener: () => void): () => void {
+      resetListeners.add(listener);
+      return () => resetListeners.delete(listener);
+    },
     configure(next: Partial<LibraryServices>) {
       const arrived = next.listTrash && !services.listTrash;
       services = { ...services, ...next };

@@ -47,6 +47,40 @@ export function makeWorkspace(id: string, personal = true): Workspace {
   return { id, name: id, slug: id, logo: null, personal, role: 'owner' };
 }
 
+type Fields = Record<string, unknown>;
+
+export interface SentRequest {
+  line: string;
+  body: unknown;
+  /** The workspace the request named. */
+  workspace: string | null;
+}
+
+const union = (list: string[], added: unknown) => [
+  ...list,
+  ...(added as string[]).filter((item) => !list.includes(item)),
+];
+const without = (list: string[], removed: unknown) =>
+  list.filter((item) => !(removed as string[]).includes(item));
+
+/** A drop patch or bulk patch applied as the service applies it, for the fields tests use. */
+function patched(drop: Drop, patch: Fields, now: string): Partial<Drop> {
+  const next: Fields = {};
+  for (const key of ['title', 'note', 'favorite', 'archived', 'tags', 'categories']) {
+    if (key in patch) next[key] = patch[key];
+  }
+  if ('pinned' in patch) next.pinnedAt = patch.pinned ? now : null;
+  if ('reviewed' in patch) next.reviewedAt = patch.reviewed ? (drop.reviewedAt ?? now) : null;
+  if (patch.addTags) next.tags = union(drop.tags, patch.addTags);
+  if (patch.removeTags) next.tags = without(drop.tags, patch.removeTags);
+  if (patch.addCategories) next.categories = union(drop.categories, patch.addCategories);
+  if (patch.removeCategories) next.categories = without(drop.categories, patch.removeCategories);
+  if (patch.addToProject) next.projectIds = union(drop.projectIds, [patch.addToProject]);
+  if (patch.removeFromProject)
+    next.projectIds = without(drop.projectIds, [patch.removeFromProject]);
+  return next as Partial<Drop>;
+}
+
 /**
  * The service's drop, list, status and workspace routes kept in memory behind a fetch, so the
  * real service client runs against it under fake timers. Drops change with a change stamp, as
@@ -56,12 +90,14 @@ export function createServiceDouble() {
   let clock = 1;
   const drops = new Map<string, Drop>();
   const deletions = new Map<string, string>();
+  const trash = new Map<string, Drop>();
   let categories: Category[] = [];
   let projects: Project[] = [];
   let status = makeStatus();
   let workspaces: WorkspaceList = { workspaces: [makeWorkspace('w1')], activeId: 'w1' };
   let offline = false;
   const requests: string[] = [];
+  const sent: SentRequest[] = [];
   const refusals = new Map<string, { status: number; error: string }>();
   const held: { match: string; release: () => void; arrived: () => void }[] = [];
 
@@ -70,6 +106,58 @@ export function createServiceDouble() {
     const id = workspaces.activeId ?? workspaces.workspaces[0]?.id ?? status.workspace.id;
     const found = workspaces.workspaces.find((entry) => entry.id === id);
     return { id, name: found?.name ?? status.workspace.name };
+  }
+
+  function put(id: string, change: Partial<Drop> = {}): Drop {
+    clock += 1;
+    const drop = makeDrop(id, { ...drops.get(id), ...change, updatedAt: stamp(clock) });
+    drops.set(id, drop);
+    deletions.delete(id);
+    return drop;
+  }
+
+  function remove(id: string): void {
+    clock += 1;
+    drops.delete(id);
+    deletions.set(id, stamp(clock));
+  }
+
+  /** The drop writes: each id the workspace has is written, others are skipped. */
+  function write(method: string, path: string, body: Fields): Response | null {
+    const ids = (body.ids as string[] | undefined)?.filter((id) => drops.has(id) || trash.has(id));
+    const single = /^\/drops\/([^/]+)$/.exec(path);
+    if (method === 'PATCH' && single) {
+      const id = decodeURIComponent(single[1] as string);
+      const drop = drops.get(id);
+      if (!drop) return Response.json({ error: 'not_found' }, { status: 404 });
+      return Response.json(put(id, patched(drop, body, stamp(clock + 1))));
+    }
+    if (method !== 'POST' || !ids) return null;
+    const live = ids.filter((id) => drops.has(id));
+    if (path === '/drops/bulk') {
+      const patch = body.patch as Fields;
+      return Response.json({
+        drops: live.map((id) => put(id, patched(drops.get(id) as Drop, patch, stamp(clock + 1)))),
+      });
+    }
+    if (path === '/drops/bulk-delete') {
+      for (const id of live) {
+        trash.set(id, { ...(drops.get(id) as Drop), deletedAt: stamp(clock + 1) });
+        remove(id);
+      }
+      return new Response(null, { status: 204 });
+    }
+    if (path === '/drops/bulk-restore') {
+      const back = ids.filter((id) => trash.has(id));
+      const restored = back.map((id) => put(id, { ...trash.get(id), deletedAt: null }));
+      for (const id of back) trash.delete(id);
+      return Response.json({ drops: restored });
+    }
+    if (path === '/drops/bulk-purge') {
+      for (const id of ids) trash.delete(id);
+      return new Response(null, { status: 204 });
+    }
+    return null;
   }
 
   function answer(method: string, path: string, body: unknown, tagged: string | null): Response {
@@ -81,6 +169,11 @@ export function createServiceDouble() {
     const activeId = active().id;
     if (checked && tagged !== null && tagged !== activeId) {
       return Response.json({ error: 'workspace_changed', activeId }, { status: 409 });
+    }
+    const written = write(method, url.pathname, (body ?? {}) as Fields);
+    if (written) return written;
+    if (method === 'GET' && url.pathname === '/drops' && url.searchParams.has('deleted')) {
+      return json({ drops: [...trash.values()] });
     }
     if (method === 'GET' && url.pathname === '/drops') {
       const since = url.searchParams.get('updatedSince');
@@ -124,6 +217,11 @@ export function createServiceDouble() {
     if (offline) throw new TypeError('Failed to fetch');
     const refusal = [...refusals].find(([match]) => path.startsWith(match))?.[1];
     const text = await request.text();
+    sent.push({
+      line: `${request.method} ${path}`,
+      body: text ? (JSON.parse(text) as unknown) : undefined,
+      workspace: request.headers.get('x-tessel-workspace'),
+    });
     const response = refusal
       ? Response.json({ error: refusal.error }, { status: refusal.status })
       : answer(
@@ -149,20 +247,16 @@ export function createServiceDouble() {
     client: createServiceClient(SERVICE, fetch),
     /** Every request so far, as method and path under the service base. */
     requests,
+    /** Every request that reached the double (not refused offline), with its body. */
+    sent,
     count: (prefix: string) => requests.filter((line) => line.startsWith(prefix)).length,
     /** Saves or changes a drop with a new change stamp; answers the stored copy. */
-    put(id: string, change: Partial<Drop> = {}): Drop {
-      clock += 1;
-      const drop = makeDrop(id, { ...drops.get(id), ...change, updatedAt: stamp(clock) });
-      drops.set(id, drop);
-      deletions.delete(id);
-      return drop;
-    },
-    remove(id: string): void {
-      clock += 1;
-      drops.delete(id);
-      deletions.set(id, stamp(clock));
-    },
+    put,
+    remove,
+    /** The drop as the service holds it, outside the Trash. */
+    drop: (id: string): Drop | undefined => drops.get(id),
+    /** The ids in the Trash. */
+    trashed: (): string[] => [...trash.keys()],
     setLists(next: { categories?: Category[]; projects?: Project[] }) {
       categories = next.categories ?? categories;
       projects = next.projects ?? projects;
