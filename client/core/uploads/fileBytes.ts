@@ -25,8 +25,16 @@ export async function fileSha256(file: Blob, sha256: Sha256 | null): Promise<str
   return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
 }
 
-/** A short digest of a part's bytes (128 bits of its SHA-256), small enough to keep per part. */
-export async function partDigest(data: ArrayBuffer, sha256: Sha256): Promise<string> {
-  const digest = new Uint8Array(await sha256(data)).subarray(0, 16);
+/**
+ * A short digest of a piece of the file (128 bits of its SHA-256), small enough to keep per part.
+ * The piece is read for it alone and let go, so no part stays in memory while it is sent.
+ */
+export async function digestOf(
+  file: Blob,
+  start: number,
+  length: number,
+  sha256: Sha256,
+): Promise<string> {
+  const digest = new Uint8Array(await sha256(await readSlice(file, start, length))).subarray(0, 16);
   return btoa(String.fromCharCode(...digest));
 }

@@ -1,4 +1,4 @@
-import { partDigest, readSlice, type Sha256 } from './fileBytes';
+import { digestOf, type Sha256 } from './fileBytes';
 import { PartUrls } from './partUrls';
 import { partLength, readPartUrls, type PartLayout } from './uploadAnswers';
 import { isRefusedAddress, isRetryable, UploadFailure } from './uploadFailure';
@@ -55,15 +55,18 @@ async function sendPart(steps: UploadSteps, job: PartsJob, urls: PartUrls, part:
   const length = partLength(job.layout, part);
   await steps.retry(async () => {
     const url = await urls.urlFor(part);
-    const data = await control.until(readSlice(job.file, (part - 1) * job.layout.partSize, length));
-    const digest = job.sha256 && (await control.until(partDigest(data, job.sha256)));
+    const start = (part - 1) * job.layout.partSize;
+    const body = job.file.slice(start, start + length);
+    if (body.size !== length) throw new UploadFailure('file_unreadable');
+    const digest =
+      job.sha256 && (await control.until(digestOf(job.file, start, length, job.sha256)));
     const signal = control.putSignal;
     let etag: string | null;
     try {
       etag = await environment.put({
         url,
         headers: {},
-        body: data,
+        body,
         signal,
         onProgress: (sent) => meter.sending(part, sent, length),
       });

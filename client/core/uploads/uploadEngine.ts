@@ -1,7 +1,7 @@
 import type { Drop } from '../model/drop';
 import type { UploadDropFields } from '../model/uploadRequests';
 import { browserEnvironment, type UploadEnvironment } from './environment';
-import { fileSha256, partDigest, readSlice, type Sha256 } from './fileBytes';
+import { digestOf, fileSha256, type Sha256 } from './fileBytes';
 import { ProgressMeter, type UploadProgress } from './progressMeter';
 import { localResumeStore, resumeKey, type ResumeRecord, type ResumeStore } from './resumeStore';
 import { sendParts } from './sendParts';
@@ -247,8 +247,7 @@ async function continueRecorded(
     const length = partLength(layout, partNumber);
     if (size !== length || !etag) continue;
     const start = (partNumber - 1) * layout.partSize;
-    const data = await control.until(readSlice(file, start, length));
-    if ((await control.until(partDigest(data, sha256))) !== recorded) return giveUp();
+    if ((await control.until(digestOf(file, start, length, sha256))) !== recorded) return giveUp();
     etags.set(partNumber, etag);
     digests[partNumber] = recorded;
   }
