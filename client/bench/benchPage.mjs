@@ -14,6 +14,16 @@ export { bundlePage, servePage } from '../../e2e/lib/clientPage.mjs';
 const clientDir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
+/** The range of a figure over rounds, with its median. */
+export const range = (values, unit = '', digits = 0) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const median = sorted[Math.floor(sorted.length / 2)];
+  const show = (value) => `${value.toFixed(digits)}${unit}`;
+  return `${show(sorted[0])} to ${show(sorted.at(-1))} (median ${show(median)})`;
+};
+
+export const verdict = (ok) => (ok ? 'met' : 'NOT met');
+
 /** Builds the pages of a Vite configuration under the client into a new folder, and answers it. */
 export function buildPages(config) {
   const out = mkdtempSync(join(tmpdir(), 'tessel-bench-pages-'));
