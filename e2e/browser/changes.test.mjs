@@ -61,6 +61,7 @@ describe('changing drops from the list', () => {
 
   /** Drags the row with the mouse, a few steps at a time, and lets go over `target`. */
   async function drag(page, id, target) {
+    await target.scrollIntoViewIfNeeded();
     const from = await rowOf(page, id).boundingBox();
     await page.mouse.move(from.x + 60, from.y + from.height / 2);
     await page.mouse.down();
@@ -80,8 +81,10 @@ describe('changing drops from the list', () => {
     await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
     const { projects } = await get('/projects');
     const { categories } = await get('/categories');
-    const id = await idAt(page, 2);
-    const before = await serviceDrop(id);
+    const listed = await rows(page).evaluateAll((all) => all.map((row) => row.dataset.dropId));
+    const { drops } = await get('/drops');
+    const before = drops.find((d) => listed.includes(d.id) && d.url && !d.pinnedAt);
+    const id = before.id;
 
     // Long menus start with their search field, which has the focus and narrows the items.
     const opened = await contextMenuOn(page, id);
@@ -92,6 +95,18 @@ describe('changing drops from the list', () => {
     await opened.getByRole('menuitem', { name: 'Archive', exact: true }).waitFor();
     await search.fill('zzz');
     await opened.getByText('No actions match').waitFor();
+    await page.keyboard.press('Escape');
+    await menu(page).waitFor({ state: 'detached' });
+    // The menu had no trigger: the focus goes back to the list it came from.
+    await eventually(() => focusIsOn(page, '.list-area__scroll'), { what: 'the focus back' });
+
+    // A touch held half a second opens the same menu where the finger is.
+    await rowOf(page, id).evaluate((row) => {
+      const box = row.getBoundingClientRect();
+      const at = { clientX: box.x + 40, clientY: box.y + 20, bubbles: true, pointerType: 'touch' };
+      row.dispatchEvent(new PointerEvent('pointerdown', { ...at, pointerId: 7, isPrimary: true }));
+    });
+    await menu(page).waitFor();
     await page.keyboard.press('Escape');
     await menu(page).waitFor({ state: 'detached' });
 
@@ -121,6 +136,15 @@ describe('changing drops from the list', () => {
     }
     await serviceSays(id, (drop) => drop.projectIds.includes(project.id), 'the project');
     await serviceSays(id, (drop) => drop.categories.includes(category.slug), 'the category');
+    // In the project's view the menu takes the drop out of it again.
+    await page
+      .getByRole('region', { name: 'Projects' })
+      .locator(`.sidebar-row[title="${project.name}"]`)
+      .click();
+    await choose(page, id, 'Remove from project');
+    await serviceSays(id, (drop) => !drop.projectIds.includes(project.id), 'out of the project');
+    await sidebarRow(page, 'All drops').click();
+    await rowOf(page, id).waitFor();
     const tagged = await contextMenuOn(page, id);
     await tagged.getByRole('menuitem', { name: 'Tags' }).click();
     await page.getByRole('combobox', { name: 'Find or make a tag' }).fill('Made In Menu');
@@ -138,7 +162,7 @@ describe('changing drops from the list', () => {
       await page.getByText('Link copied').waitFor();
       assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link);
       await choose(page, id, 'Open original');
-      await eventually(async () => (await harness.opened()).ok?.includes(link));
+      await eventually(async () => (await harness.opened()).includes(link));
     }
 
     await choose(page, id, 'Archive');
@@ -211,6 +235,8 @@ describe('changing drops from the list', () => {
     for (const id of ids) await serviceSays(id, (drop) => drop.tags.includes('from-keys'), 'T’s tag');
     // The tag, now on both, is checked; picking it again takes it off both.
     await page.getByRole('option', { name: '#from-keys', checked: true }).waitFor();
+    await page.keyboard.type('from-keys');
+    await page.getByRole('option', { name: 'Create “from-keys”' }).waitFor({ state: 'detached' });
     await page.keyboard.press('Enter');
     for (const id of ids) await serviceSays(id, (drop) => !drop.tags.includes('from-keys'), 'T off');
     await page.keyboard.press('Escape');
@@ -230,6 +256,13 @@ describe('changing drops from the list', () => {
     await categories.waitFor({ state: 'detached' });
     assert.ok(await focusIsOn(page, '.list-area__scroll'));
     await expectFocusShown(page);
+
+    // The menu key opens the drop menu for the selection, and the focus comes back after it.
+    await page.keyboard.press('Shift+F10');
+    await menu(page).getByRole('menuitem', { name: 'Delete 2 drops' }).waitFor();
+    await page.keyboard.press('Escape');
+    await menu(page).waitFor({ state: 'detached' });
+    await eventually(() => focusIsOn(page, '.list-area__scroll'), { what: 'the focus back' });
   });
 
   test('the selection bar acts on every selected drop, and the Trash restores and deletes for good', async () => {

@@ -38,6 +38,20 @@ Reply patch_drop(Call& call) {
   return Reply::json(*drop);
 }
 
+// The stand-in reads nothing from the web, so reading a drop again is done at once: what it had
+// read stays, and the drop is ready (a failed read is cleared). A draft is not read yet.
+Reply reprocess_drop(Call& call) {
+  DropStore drops(call.db(), call.workspace_id());
+  WriteTransaction write(call.db(), call.now);
+  auto drop = drops.find(call.path_part(1));
+  if (!drop || DropStore::in_trash(*drop) || (*drop)["status"] == "draft") return not_found();
+  (*drop)["status"] = "ready";
+  (*drop)["error"] = nullptr;
+  drops.update(write, *drop);
+  write.commit();
+  return Reply::json(*drop);
+}
+
 // Moves the listed drops that are outside the Trash into it, in one write.
 void trash_drops(Call& call, const std::vector<std::string>& ids) {
   DropStore drops(call.db(), call.workspace_id());
@@ -130,6 +144,7 @@ void add_drop_routes(Router& router) {
   router.get(base, Access::InWorkspace, list_drops);
   router.patch(base + kDropId, Access::InWorkspace, patch_drop);
   router.del(base + kDropId, Access::InWorkspace, delete_drop);
+  router.post(base + kDropId + "/reprocess", Access::InWorkspace, reprocess_drop);
   router.post(base + "/bulk", Access::InWorkspace, bulk_update);
   router.post(base + "/bulk-delete", Access::InWorkspace, bulk_delete);
   router.post(base + "/bulk-restore", Access::InWorkspace, bulk_restore);
