@@ -46,13 +46,19 @@ async function measure(engine, run) {
   let worst = 0;
   for (const action of actions) {
     const rounds = [];
+    const sent = new Set();
     for (let round = 0; round < ROUNDS; round += 1) {
       await run('window.__bench.start(arguments[0]);', [action]);
       rounds.push(await answer(() => run('return window.__bench.result();')));
+      sent.add(await run('return window.__bench.sent();'));
     }
     const median = [...rounds].sort((a, b) => a - b)[rounds.length >> 1];
     worst = Math.max(worst, median);
-    console.log(`  longest task, ${action}: ${range(rounds)} ms`);
+    const requests =
+      [...sent].some((count) => count > 0) || action.includes('undo')
+        ? `, requests sent ${[...sent].join(' or ')}`
+        : '';
+    console.log(`  longest task, ${action}: ${range(rounds)} ms${requests}`);
   }
   console.log(
     `  every action, the median round's longest task at most ${GOAL_BLOCK_MS} ms: ${worst <= GOAL_BLOCK_MS ? 'met' : 'NOT met'}`,

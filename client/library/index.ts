@@ -16,35 +16,11 @@ export {
   type DragPayload,
 } from './store/createLibrary';
 export { library, changes } from './store/libraryInstance';
-// Changing drops: every write, bulk action, undo and Trash operation.
-export {
-  updateDrop,
-  addTag,
-  removeTag,
-  setNote,
-  bulkUpdate,
-  toggleFavorite,
-  togglePin,
-  toggleArchive,
-  addToCategory,
-  removeFromCategory,
-  addTagTo,
-  removeTagFrom,
-  addToProject,
-  removeFromProject,
-  viewRemoval,
-  removeFromView,
-  deleteDrops,
-  restoreDrops,
-  purgeDrops,
-  emptyTrash,
-  reprocess,
-  copyLink,
-  copyContents,
-  duplicate,
-  undo,
-  dropOnTarget,
-} from './changes/operations';
+// Changing drops, by name: updateDrop, addTag, removeTag, setNote, bulkUpdate, toggleFavorite,
+// togglePin, toggleArchive, addToCategory, removeFromCategory, addTagTo, removeTagFrom,
+// addToProject, removeFromProject, viewRemoval, removeFromView, deleteDrops, restoreDrops,
+// purgeDrops, emptyTrash, reprocess, copyLink, copyContents, duplicate, undo, dropOnTarget.
+export * from './changes/operations';
 export { createChanges, type Changes } from './changes/createChanges';
 export type { ChangeServices, ChangesClient } from './changes/context';
 export type { DropTarget } from './changes/dropTargets';

@@ -276,6 +276,14 @@ export async function driveApp(desktop, binary, { env = {}, args = [] } = {}) {
         [event, timeoutMs],
       ),
     url: () => request('GET', `/session/${id}/url`),
+    /** Chooses a file in the file input `selector` names, as a person would in the file dialog. */
+    async chooseFile(selector, path) {
+      const element = await request('POST', `/session/${id}/element`, {
+        using: 'css selector',
+        value: selector,
+      });
+      await request('POST', `/session/${id}/element/${Object.values(element)[0]}/value`, { text: path });
+    },
     async waitFor(script, timeoutMs = 10000) {
       const deadline = Date.now() + timeoutMs;
       while (Date.now() < deadline) {

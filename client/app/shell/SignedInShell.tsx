@@ -122,7 +122,11 @@ export function SignedInShell({ info, user, fetch, cache, signOut }: SignedInShe
           {step.name === 'failed' && <FailureScreen onRetry={retry} />}
         </>
       )}
-      <Toaster position="bottom-center" theme={theme.resolved} />
+      <Toaster
+        position="bottom-center"
+        theme={theme.resolved}
+        containerAriaLabel={t('tessel:library.notices.area')}
+      />
     </div>
   );
 }

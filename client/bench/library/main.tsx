@@ -2,6 +2,8 @@ import { createLibrarySync } from '../../core/sync/librarySync';
 import { EMPTY_FILTERS } from '../../library/derive/filters';
 import { DEFAULT_SORT } from '../../library/derive/sort';
 import { createLibrary } from '../../library/store/createLibrary';
+import { changesOf } from '../../library/store/libraryInstance';
+import type { Drop } from '../../core/model/drop';
 import { watchTasks } from '../watchTasks';
 import { BENCH_CATEGORIES, generateDrops } from './generateDrops';
 import { measureDerivations } from './measure';
@@ -31,6 +33,43 @@ const instantService = {
   status: async () => null,
   sync: async () => null,
 };
+
+// Changes answered at once, as the service would answer them; what they send is counted.
+let sent = 0;
+const answerAs = (ids: readonly string[]) => ({
+  drops: ids
+    .map((id) => library.access.read().byId.get(id))
+    .filter((drop): drop is Drop => drop !== undefined)
+    .map((drop) => ({ ...drop, updatedAt: new Date().toISOString() })),
+});
+const changes = changesOf(library);
+changes.configure({
+  client: {
+    updateDrop: async (id: string) => {
+      sent += 1;
+      return answerAs([id]).drops[0];
+    },
+    bulkUpdate: async ({ ids }: { ids: string[] }) => {
+      sent += 1;
+      return answerAs(ids);
+    },
+    bulkDelete: async () => {
+      sent += 1;
+    },
+    bulkRestore: async ({ ids }: { ids: string[] }) => {
+      sent += 1;
+      return answerAs(ids);
+    },
+    purgeDrops: async () => {
+      sent += 1;
+    },
+    reprocessDrop: async () => null,
+    dropNote: async () => null,
+    createDrop: async () => null,
+  },
+});
+/** The first `n` drops of the list as shown. */
+const firstShown = (n: number) => library.select.visibleIds(library.store.getState()).slice(0, n);
 
 const frame = () => new Promise<void>((done) => requestAnimationFrame(() => done()));
 const frames = async (n: number) => {
@@ -110,6 +149,27 @@ const ACTIONS: Record<string, { before?(): void; act(): Promise<void> }> = {
       await settled();
     },
   },
+  'a bulk change of 500 drops': {
+    act: async () => {
+      await changes.toggleFavorite(firstShown(500));
+      await settled();
+    },
+  },
+  'a single write': {
+    act: async () => {
+      const [id] = firstShown(1);
+      if (id) await changes.updateDrop(id, { title: `Renamed ${Date.now()}` });
+      await settled();
+    },
+  },
+  'delete 500 drops and undo': {
+    act: async () => {
+      changes.deleteDrops(firstShown(500));
+      await settled();
+      await changes.undo();
+      await settled();
+    },
+  },
   'show the gallery': {
     act: async () => {
       library.setLayout('gallery');
@@ -131,6 +191,7 @@ async function reset(): Promise<void> {
 }
 
 let result: number | null = null;
+let lastSent = 0;
 let derived: ReturnType<typeof measureDerivations> | null = null;
 
 declare global {
@@ -141,6 +202,8 @@ declare global {
       /** Starts an action; `result` answers its longest task once it is done. */
       start(name: string): void;
       result(): number | null;
+      /** The requests the last action sent. */
+      sent(): number;
       /** Starts measuring the derivations; `derived` answers them once they are done. */
       derive(): void;
       derived(): ReturnType<typeof measureDerivations> | null;
@@ -159,12 +222,15 @@ window.__bench = {
       await reset();
       action.before?.();
       await frames(5);
+      sent = 0;
       const stop = watchTasks();
       await action.act();
       result = stop();
+      lastSent = sent;
     })();
   },
   result: () => result,
+  sent: () => lastSent,
   derive() {
     derived = null;
     // In a task of its own: the driver's call answers at once, and the figures are asked for.

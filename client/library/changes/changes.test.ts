@@ -190,6 +190,40 @@ describe('deleting', () => {
     expect(service.trashed()).toEqual([]);
   });
 
+  it('puts back the failed part of a purge and of a delete, and Try again finishes them', async () => {
+    vi.useFakeTimers();
+    const { service, ids, changes, library, shown } = await setup(1_200);
+    changes.deleteDrops(ids);
+    await changes.settle();
+    await library.loadTrash();
+    const first = service.hold('/drops/bulk-purge');
+    const emptying = changes.emptyTrash();
+    await first.arrived;
+    service.refuse('/drops/bulk-purge', { status: 500, error: 'internal' });
+    first.release();
+    await emptying;
+    expect(library.store.getState().trash).toHaveLength(700);
+    const failed = shown.at(-1) as LibraryNotice;
+    expect(failed).toMatchObject({ type: 'writeFailed', action: 'purge', count: 700 });
+    service.refuse('/drops/bulk-purge', null);
+    failed.retry?.();
+    await vi.waitFor(() => expect(service.trashed()).toEqual([]));
+    expect(shown.at(-1)).toMatchObject({ type: 'purged', count: 700 });
+
+    // A delete refused by the service: the drops come back into the store, and go again.
+    const back = await setup(2);
+    back.service.refuse('/drops/bulk-delete', { status: 500, error: 'internal' });
+    back.changes.deleteDrops(back.ids);
+    await back.changes.settle();
+    expect(back.library.access.read().byId.size).toBe(2);
+    const refused = back.shown.at(-1) as LibraryNotice;
+    expect(refused).toMatchObject({ type: 'writeFailed', action: 'delete', count: 2 });
+    back.service.refuse('/drops/bulk-delete', null);
+    refused.retry?.();
+    await back.changes.settle();
+    expect(back.service.trashed()).toHaveLength(2);
+  });
+
   it('sends held deletes under the workspace they were made in, before a switch', async () => {
     const { service, ids, changes, sync, library } = await setup(2);
     const [a, b] = ids as [string, string];
