@@ -12,8 +12,8 @@ std::optional<ApiError> Faults::plan(const nlohmann::json& body) {
 
   std::vector<Rule> rules;
   for (const auto& entry : *list) {
-    RecordReader item(
-        entry, {"route", "method", "status", "error", "delayMs", "drop", "stallMs", "count"});
+    RecordReader item(entry, {"route", "method", "status", "error", "delayMs", "drop", "stallMs",
+                              "noEtag", "count"});
     auto route = item.required_text("route", {.min = 1, .max = 500});
     auto method = item.optional_text("method", {.min = 1, .max = 10});
     auto status = item.optional_integer("status", 400, 599);
@@ -21,6 +21,7 @@ std::optional<ApiError> Faults::plan(const nlohmann::json& body) {
     auto delay = item.optional_integer("delayMs", 0, 60000);
     auto drop = item.optional_flag("drop");
     auto stall = item.optional_integer("stallMs", 0, 60000);
+    auto no_etag = item.optional_flag("noEtag");
     auto count = item.optional_integer("count", 1, 1000000);
     if (item.failed()) return item.error();
     Rule rule;
@@ -31,8 +32,8 @@ std::optional<ApiError> Faults::plan(const nlohmann::json& body) {
     }
     rule.method = method.value_or("");
     rule.fault = Fault{static_cast<int>(status.value_or(0)), error.value_or("internal"),
-                       static_cast<int>(delay.value_or(0)), drop.value_or(false),
-                       static_cast<int>(stall.value_or(0))};
+                       static_cast<int>(delay.value_or(0)),  drop.value_or(false),
+                       static_cast<int>(stall.value_or(0)),  no_etag.value_or(false)};
     rule.remaining = static_cast<int>(count.value_or(1));
     rules.push_back(std::move(rule));
   }

@@ -18,14 +18,16 @@ struct Fault {
   std::string error = "internal";
   int delay_ms = 0;   // wait before handling
   bool drop = false;  // close the connection without answering
-  int stall_ms = 0;   // pause halfway through the request's write transaction
+  // Pause halfway through the request's write transaction, or through a storage PUT's body.
+  int stall_ms = 0;
+  bool no_etag = false;  // a storage PUT answers 2xx without its `etag`
 };
 
 // Faults planned by the test API, per route pattern, for the next N matching requests.
 class Faults {
  public:
   // Replaces the plan with {"faults": [{route, method?, status?, error?, delayMs?, drop?,
-  // stallMs?, count?}]}; an empty list clears it.
+  // stallMs?, noEtag?, count?}]}; an empty list clears it.
   std::optional<ApiError> plan(const nlohmann::json& body);
   void clear();
   // The fault for this request, counting it against its rule; never one for the test API.

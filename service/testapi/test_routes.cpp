@@ -19,8 +19,9 @@ Reply mailbox(Call& call) {
 Reply reset(Call& call) {
   WriteTransaction write(call.db(), call.now);
   for (const char* table :
-       {"drop_tombstones", "drops", "projects", "categories", "workspace_domains", "memberships",
-        "workspaces", "sessions", "one_time_tokens", "sign_in_codes", "code_sends", "users"}) {
+       {"upload_parts", "uploads", "file_versions", "files", "drop_tombstones", "drops", "projects",
+        "categories", "workspace_domains", "memberships", "workspaces", "sessions",
+        "one_time_tokens", "sign_in_codes", "code_sends", "users"}) {
     call.db().sql().exec(std::string{"DELETE FROM "} + table);
   }
   write.commit();
@@ -29,6 +30,9 @@ Reply reset(Call& call) {
   call.backend.search_script.clear();
   call.backend.status_overrides.clear();
   call.backend.clock.reset();
+  call.backend.uploads.reset();
+  call.backend.storage_puts.clear();
+  call.backend.blobs.clear();
   return Reply::no_content();
 }
 
@@ -58,6 +62,17 @@ Reply search(Call& call) {
 Reply status(Call& call) {
   if (auto refused = call.backend.status_overrides.set(call.body)) return *refused;
   return Reply::no_content();
+}
+
+// Changes how uploads are cut and how long their URLs live; answers the limits in force.
+Reply uploads(Call& call) {
+  auto limits = call.backend.uploads.change(call.body);
+  if (!limits.ok()) return limits.error();
+  return Reply::json(limits.value());
+}
+
+Reply storage_puts(Call& call) {
+  return Reply::json(call.backend.storage_puts.list(call.request.get_param_value("uploadId")));
 }
 
 // {"now": ISO time} sets the clock, which runs on from there unless `frozen` is true;
@@ -91,6 +106,8 @@ void add_test_routes(Router& router) {
   router.post("/__test/clock", Access::Public, clock);
   router.post("/__test/status", Access::Public, status);
   router.post("/__test/search", Access::Public, search);
+  router.post("/__test/uploads", Access::Public, uploads);
+  router.get("/__test/uploads/puts", Access::Public, storage_puts);
 }
 
 }  // namespace tessel::service

@@ -35,7 +35,8 @@ TEST_F(TransportTest, CorsAdmitsTheAppAndLoopbackOriginsOnly) {
                                 {{"Origin", test.origin}});
     EXPECT_EQ(call.status, test.admitted ? 200 : 403) << test.origin;
     if (test.admitted) {
-      EXPECT_EQ(call.header("Access-Control-Expose-Headers"), "set-auth-token");
+      EXPECT_EQ(call.header("Access-Control-Expose-Headers"),
+                "set-auth-token, etag, content-range");
     }
   }
 }
@@ -44,6 +45,17 @@ TEST_F(TransportTest, UnknownRoutesAnswerErrorBodies) {
   Answer missing = client().get("/api/tessel/nothing-here");
   EXPECT_EQ(missing.status, 404);
   EXPECT_EQ(missing.error(), "not_found");
+}
+
+// Storage takes bodies of up to 64 MiB; every JSON route still stops at 4 MiB.
+TEST_F(TransportTest, JsonBodiesStopAtFourMebibytes) {
+  Caller me = client().caller_of(client().seed(
+      {{"users", {{{"email", "big@example.com"}, {"signIn", true}}}}})["users"][0]["token"]);
+  Answer refused =
+      client().post("/api/tessel/new-drop", {{"note", std::string(4 * 1024 * 1024, 'n')}}, me);
+  EXPECT_EQ(refused.status, 413);
+  EXPECT_EQ(refused.error(), "invalid_body");
+  EXPECT_EQ(client().post("/api/tessel/new-drop", {{"note", "small"}}, me).status, 200);
 }
 
 TEST_F(TransportTest, FaultsApplyToTheNextMatchingRequestsOnly) {
