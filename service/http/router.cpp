@@ -65,6 +65,7 @@ void Router::del(const std::string& pattern, Access access, Handler handler) {
 httplib::Server::Handler Router::wrap(Access access, Handler handler) {
   return [&backend = backend_, access, handler = std::move(handler)](
              const httplib::Request& request, httplib::Response& response) {
+    if (backend.options.test_api) backend.requests.count(request.method, request.path);
     std::optional<Fault> fault =
         backend.options.test_api ? backend.faults.take(request.method, request.path) : std::nullopt;
     if (fault && fault->delay_ms > 0) sleep_for(fault->delay_ms);
