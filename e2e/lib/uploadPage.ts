@@ -13,10 +13,14 @@ interface Session {
   apiUrl: string;
   token: string;
   workspaceId: string;
+  /** False: no resume record, so no part is read for its digest. */
+  resumable?: boolean;
 }
 
 interface Run {
   startedAt: number;
+  /** When every byte was in storage: the upload's completion was asked for. */
+  sentAt: number | null;
   endedAt: number | null;
   progress: UploadProgress | null;
   reports: number;
@@ -41,6 +45,7 @@ function chosenFile(): File {
 function begin(): Run {
   run = {
     startedAt: performance.now(),
+    sentAt: null,
     endedAt: null,
     progress: null,
     reports: 0,
@@ -71,12 +76,19 @@ const page = {
       token: () => token,
       onUnauthorized: () => undefined,
     });
-    const engine = createUploadEngine(createFilesClient(apiBases(apiUrl).files, fetch));
+    const files = createFilesClient(apiBases(apiUrl).files, fetch);
     const current = begin();
+    const engine = createUploadEngine({
+      ...files,
+      completeUpload: (...args) => {
+        current.sentAt ??= performance.now();
+        return files.completeUpload(...args);
+      },
+    });
     settle(
       current,
       engine.run(chosenFile(), {
-        resumeScope: workspaceId,
+        resumeScope: session.resumable === false ? undefined : workspaceId,
         onControl: (given) => (controls = given),
         onProgress: (progress) => {
           current.progress = progress;
@@ -97,7 +109,10 @@ const page = {
         await putToStorage({ url, headers: {}, body, signal, onProgress: () => undefined });
       }
     };
-    settle(current, send());
+    settle(
+      current,
+      send().then(() => (current.sentAt = performance.now())),
+    );
   },
 
   pause: () => controls?.pause(),
