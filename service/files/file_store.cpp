@@ -1,5 +1,6 @@
 #include "files/file_store.h"
 
+#include "db/columns.h"
 #include "files/file_rules.h"
 
 namespace tessel::service {
@@ -23,11 +24,7 @@ void FileStore::add(const std::string& file_id, const std::string& drop_id,
   insert->bind(1, file.id);
   insert->bind(2, workspace_id_);
   insert->bind(3, drop_id);
-  if (parent_drop_id) {
-    insert->bind(4, *parent_drop_id);
-  } else {
-    insert->bind(4);
-  }
+  bind_optional(*insert, 4, parent_drop_id);
   insert->exec();
   add_version(file, first);
 }
@@ -44,11 +41,7 @@ int FileStore::add_version(const StoredFile& file, FileVersion version) {
   insert->bind(5, version.mime);
   insert->bind(6, static_cast<int64_t>(version.size));
   insert->bind(7, version.file_class);
-  if (version.uploaded_by) {
-    insert->bind(8, *version.uploaded_by);
-  } else {
-    insert->bind(8);
-  }
+  bind_optional(*insert, 8, version.uploaded_by);
   insert->bind(9, static_cast<int64_t>(version.created_at));
   insert->exec();
   auto current = db_.statement("UPDATE files SET current_version = ? WHERE id = ?");
@@ -58,26 +51,22 @@ int FileStore::add_version(const StoredFile& file, FileVersion version) {
   return version.version;
 }
 
-std::optional<StoredFile> FileStore::read_one(SQLite::Statement& query) {
-  if (!query.executeStep()) return std::nullopt;
-  return StoredFile{query.getColumn(0).getString(), query.getColumn(1).getString(),
-                    query.getColumn(2).getInt()};
+std::optional<StoredFile> FileStore::find_by(const std::string& column, const std::string& id) {
+  auto query = db_.statement("SELECT id, drop_id, current_version FROM files WHERE " + column +
+                             " = ? AND workspace_id = ?");
+  query->bind(1, id);
+  query->bind(2, workspace_id_);
+  if (!query->executeStep()) return std::nullopt;
+  return StoredFile{query->getColumn(0).getString(), query->getColumn(1).getString(),
+                    query->getColumn(2).getInt()};
 }
 
 std::optional<StoredFile> FileStore::find(const std::string& file_id) {
-  auto query = db_.statement(
-      "SELECT id, drop_id, current_version FROM files WHERE id = ? AND workspace_id = ?");
-  query->bind(1, file_id);
-  query->bind(2, workspace_id_);
-  return read_one(*query);
+  return find_by("id", file_id);
 }
 
 std::optional<StoredFile> FileStore::of_drop(const std::string& drop_id) {
-  auto query = db_.statement(
-      "SELECT id, drop_id, current_version FROM files WHERE drop_id = ? AND workspace_id = ?");
-  query->bind(1, drop_id);
-  query->bind(2, workspace_id_);
-  return read_one(*query);
+  return find_by("drop_id", drop_id);
 }
 
 std::optional<FileVersion> FileStore::version(const std::string& file_id, int version) {
@@ -96,7 +85,7 @@ std::optional<FileVersion> FileStore::version(const std::string& file_id, int ve
   found.mime = query->getColumn(3).getString();
   found.file_class = query->getColumn(4).getString();
   found.size = query->getColumn(5).getInt64();
-  if (!query->getColumn(6).isNull()) found.uploaded_by = query->getColumn(6).getString();
+  found.uploaded_by = optional_text(query->getColumn(6));
   found.created_at = query->getColumn(7).getInt64();
   return found;
 }

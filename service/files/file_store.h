@@ -56,7 +56,8 @@ class FileStore {
   std::int64_t used_bytes();
 
  private:
-  std::optional<StoredFile> read_one(SQLite::Statement& query);
+  // `column` is one of this class's own names, never outside text.
+  std::optional<StoredFile> find_by(const std::string& column, const std::string& id);
   Database& db_;
   std::string workspace_id_;
 };

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "files/hashed_file.h"
+#include "files/upload_settings.h"
 #include "files/upload_store.h"
 #include "testapi/drop_connection.h"
 
@@ -71,10 +72,10 @@ Arrival take_body(Call& call, const PutTarget& target, HashedFile& file) {
     }
     arrival.bytes += static_cast<std::int64_t>(size);
     // A body longer than its part is read to its end, so the connection stays usable, but kept
-    // nowhere.
+    // nowhere; past the largest PUT (a chunked body has no length to stop it) reading stops.
     if (arrival.bytes > target.expected_size) arrival.too_large = true;
     if (!arrival.too_large) file.write({data, size});
-    return true;
+    return arrival.bytes <= kMaxStoragePutBytes;
   });
   return arrival;
 }
@@ -100,7 +101,7 @@ std::int64_t discard_body(const httplib::ContentReader& reader) {
   std::int64_t bytes = 0;
   reader([&bytes](const char*, std::size_t size) {
     bytes += static_cast<std::int64_t>(size);
-    return true;
+    return bytes <= kMaxStoragePutBytes;
   });
   return bytes;
 }

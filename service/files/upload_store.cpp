@@ -1,25 +1,13 @@
 #include "files/upload_store.h"
 
+#include "db/columns.h"
+
 namespace tessel::service {
 namespace {
 
 constexpr const char* kColumns =
     "id, workspace_id, user_id, name, size, mime, sha256, replaces_drop_id, method, duplicate, "
     "part_size, parts, expires_at, drop_id";
-
-std::optional<std::string> optional_text(const SQLite::Column& column) {
-  if (column.isNull()) return std::nullopt;
-  return column.getString();
-}
-
-void bind_optional(SQLite::Statement& statement, int index,
-                   const std::optional<std::string>& value) {
-  if (value) {
-    statement.bind(index, *value);
-  } else {
-    statement.bind(index);
-  }
-}
 
 }  // namespace
 

@@ -58,6 +58,17 @@ TEST_F(TransportTest, JsonBodiesStopAtFourMebibytes) {
   EXPECT_EQ(client().post("/api/tessel/new-drop", {{"note", "small"}}, me).status, 200);
 }
 
+// Only routes that serve ranges read the header: no other answer is ever cut by it.
+TEST_F(TransportTest, ARangeHeaderNeverCutsAnAnswer) {
+  for (const char* range : {"bytes=0-3", "bytes=0-1,4-5"}) {
+    Answer answer =
+        client().send("GET", "/api/auth/sign-in-providers", std::nullopt, {}, {{"Range", range}});
+    EXPECT_EQ(answer.status, 200) << range;
+    EXPECT_TRUE(answer.body.is_object()) << range;
+    EXPECT_EQ(answer.header("Content-Range"), "") << range;
+  }
+}
+
 TEST_F(TransportTest, FaultsApplyToTheNextMatchingRequestsOnly) {
   ASSERT_EQ(
       client()
