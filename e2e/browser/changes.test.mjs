@@ -230,7 +230,8 @@ describe('changing drops from the list', () => {
     }
     await page.keyboard.press('Escape');
     await dialog.waitFor({ state: 'detached' });
-    assert.ok(await focusIsOn(page, '.list-area__scroll'));
+    // The dialog's focus scope gives the focus back a task after it is gone.
+    await eventually(() => focusIsOn(page, '.list-area__scroll'), { what: 'the focus back' });
 
     await page.keyboard.press('t');
     await page.getByRole('dialog', { name: 'Tags for 2 drops' }).waitFor();
@@ -258,7 +259,7 @@ describe('changing drops from the list', () => {
     }
     await page.keyboard.press('Escape');
     await categories.waitFor({ state: 'detached' });
-    assert.ok(await focusIsOn(page, '.list-area__scroll'));
+    await eventually(() => focusIsOn(page, '.list-area__scroll'), { what: 'the focus back' });
     await expectFocusShown(page);
 
     // The menu key opens the drop menu for the selection, and the focus comes back after it.
