@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/options.h"
 #include "db/database.h"
+#include "drops/list_note_limit.h"
 #include "files/blob_store.h"
 #include "files/storage_signer.h"
 #include "files/upload_locks.h"
@@ -35,6 +36,7 @@ struct Backend {
   StatusOverrides status_overrides;
   CorsPolicy cors;
   UploadSettings uploads;
+  ListNoteLimit list_note_limit;
   StorageSigner storage_signer;
   BlobStore blobs;
   UploadLocks upload_locks;

@@ -3,8 +3,10 @@
 #include "auth/auth_routes.h"
 #include "auth/browser_sign_in.h"
 #include "auth/users.h"
+#include "comments/comment_routes.h"
 #include "drops/capture_routes.h"
 #include "drops/drop_routes.h"
+#include "drops/drop_text_routes.h"
 #include "files/file_routes.h"
 #include "files/storage_routes.h"
 #include "files/upload_routes.h"
@@ -107,6 +109,8 @@ void Service::add_routes() {
   add_status_routes(router);
   add_drop_routes(router);
   add_capture_routes(router);
+  add_drop_text_routes(router);
+  add_comment_routes(router);
   add_category_routes(router);
   add_project_routes(router);
   add_settings_routes(router);

@@ -263,6 +263,41 @@ CREATE TABLE file_versions (
 ) STRICT;
 CREATE INDEX file_versions_by_content ON file_versions (sha256);
 )sql",
+    R"sql(
+-- Comments on drops. A comment outlives its author's membership: it then reads as a former
+-- member's.
+CREATE TABLE comments (
+  id TEXT PRIMARY KEY,
+  workspace_id TEXT NOT NULL REFERENCES workspaces (id) ON DELETE CASCADE,
+  drop_id TEXT NOT NULL REFERENCES drops (id) ON DELETE CASCADE,
+  author_id TEXT REFERENCES users (id) ON DELETE SET NULL,
+  body TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  edited_at INTEGER
+) STRICT;
+CREATE INDEX comments_by_drop ON comments (drop_id, created_at);
+
+-- A member named in a comment, kept for that member's inbox.
+CREATE TABLE mentions (
+  id TEXT PRIMARY KEY,
+  workspace_id TEXT NOT NULL REFERENCES workspaces (id) ON DELETE CASCADE,
+  user_id TEXT NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+  author_id TEXT REFERENCES users (id) ON DELETE SET NULL,
+  drop_id TEXT NOT NULL REFERENCES drops (id) ON DELETE CASCADE,
+  comment_id TEXT REFERENCES comments (id) ON DELETE CASCADE,
+  excerpt TEXT,
+  created_at INTEGER NOT NULL,
+  read_at INTEGER,
+  UNIQUE (comment_id, user_id)
+) STRICT;
+CREATE INDEX mentions_by_user ON mentions (user_id, workspace_id, created_at);
+
+-- The text read from a picture drop.
+CREATE TABLE image_texts (
+  drop_id TEXT PRIMARY KEY REFERENCES drops (id) ON DELETE CASCADE,
+  text TEXT NOT NULL
+) STRICT;
+)sql",
 };
 
 }  // namespace

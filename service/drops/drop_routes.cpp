@@ -13,17 +13,18 @@ const std::string kDropId = "/([^/]+)";
 
 Reply list_drops(Call& call) {
   DropStore drops(call.db(), call.workspace_id());
+  const std::int64_t note_limit = call.backend.list_note_limit.chars();
   const auto& request = call.request;
   if (request.has_param("deleted")) {
     if (request.get_param_value("deleted") != "1") return invalid_body("deleted");
-    return Reply::json_text(drops.trash_list());
+    return Reply::json_text(drops.trash_list(note_limit));
   }
   if (request.has_param("updatedSince")) {
     auto cursor = parse_timestamp(request.get_param_value("updatedSince"));
     if (!cursor) return invalid_body("updatedSince");
-    return Reply::json_text(drops.changes_since(*cursor));
+    return Reply::json_text(drops.changes_since(*cursor, note_limit));
   }
-  return Reply::json_text(drops.full_list());
+  return Reply::json_text(drops.full_list(note_limit));
 }
 
 Reply patch_drop(Call& call) {

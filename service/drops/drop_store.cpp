@@ -5,6 +5,18 @@
 namespace tessel::service {
 namespace {
 
+// A stored record as a list carries it: a note longer than ?3 characters is cut there and the
+// drop marked, so the record stays valid JSON. Queries around it number their own parameters
+// ?1 and ?2.
+constexpr const char* kListedDoc =
+    "CASE WHEN length(doc) > ?3 AND length(json_extract(doc, '$.note')) > ?3 "
+    "THEN json_set(doc, '$.note', substr(json_extract(doc, '$.note'), 1, ?3), "
+    "'$.noteTruncated', json('true')) ELSE doc END";
+
+std::string listed(const std::string& rest) {
+  return std::string{"SELECT "} + kListedDoc + rest;
+}
+
 std::optional<std::string> optional_text(const nlohmann::json& value) {
   if (!value.is_string()) return std::nullopt;
   return value.get<std::string>();
@@ -31,14 +43,15 @@ std::string DropStore::list_answer(SQLite::Statement& docs,
   return out;
 }
 
-std::string DropStore::full_list() {
+std::string DropStore::full_list(std::int64_t note_limit) {
   auto docs = db_.statement(
-      "SELECT doc FROM drops WHERE workspace_id = ? AND trashed = 0 ORDER BY saved_at DESC");
+      listed(" FROM drops WHERE workspace_id = ?1 AND trashed = 0 ORDER BY saved_at DESC"));
   docs->bind(1, workspace_id_);
+  docs->bind(3, static_cast<int64_t>(note_limit));
   return list_answer(*docs, {});
 }
 
-std::string DropStore::changes_since(Millis cursor) {
+std::string DropStore::changes_since(Millis cursor, std::int64_t note_limit) {
   std::vector<std::string> deleted_ids;
   auto deleted = db_.statement(
       "SELECT id FROM drops INDEXED BY drops_by_change "
@@ -50,18 +63,20 @@ std::string DropStore::changes_since(Millis cursor) {
 
   // Pinned to the change index: ordering by saved_at would tempt the planner into walking the
   // whole workspace, and a delta's cost must follow the number of changes, not of drops.
-  auto docs = db_.statement(
-      "SELECT doc FROM drops INDEXED BY drops_by_change "
-      "WHERE workspace_id = ? AND change_stamp > ? AND trashed = 0 ORDER BY saved_at DESC");
+  auto docs = db_.statement(listed(
+      " FROM drops INDEXED BY drops_by_change "
+      "WHERE workspace_id = ?1 AND change_stamp > ?2 AND trashed = 0 ORDER BY saved_at DESC"));
   docs->bind(1, workspace_id_);
   docs->bind(2, static_cast<int64_t>(cursor));
+  docs->bind(3, static_cast<int64_t>(note_limit));
   return list_answer(*docs, deleted_ids);
 }
 
-std::string DropStore::trash_list() {
+std::string DropStore::trash_list(std::int64_t note_limit) {
   auto docs = db_.statement(
-      "SELECT doc FROM drops WHERE workspace_id = ? AND trashed = 1 ORDER BY deleted_at DESC");
+      listed(" FROM drops WHERE workspace_id = ?1 AND trashed = 1 ORDER BY deleted_at DESC"));
   docs->bind(1, workspace_id_);
+  docs->bind(3, static_cast<int64_t>(note_limit));
   return list_answer(*docs, {});
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,9 +20,10 @@ class DropStore {
 
   // The drop list answers, serialised: all drops outside the Trash; the changes after a cursor
   // (changed drops outside the Trash, and the ids of drops trashed or purged since); the Trash.
-  std::string full_list();
-  std::string changes_since(Millis cursor);
-  std::string trash_list();
+  // Notes longer than `note_limit` characters are cut and marked `noteTruncated`.
+  std::string full_list(std::int64_t note_limit);
+  std::string changes_since(Millis cursor, std::int64_t note_limit);
+  std::string trash_list(std::int64_t note_limit);
 
   // A drop of this workspace, in or out of the Trash.
   std::optional<nlohmann::json> find(const std::string& id);

@@ -6,6 +6,7 @@
 #include "auth/sessions.h"
 #include "drops/drop_record.h"
 #include "drops/drop_store.h"
+#include "drops/image_texts.h"
 #include "http/record_reader.h"
 #include "library/category_store.h"
 #include "library/project_fields.h"
@@ -98,7 +99,7 @@ std::optional<ApiError> ScenarioWriter::projects(const std::string& workspace_id
 }
 
 // A drop spec is a partial drop record; `projects` names projects of the same workspace and
-// `addedBy` is a member's e-mail address.
+// `addedBy` is a member's e-mail address; `imageText` is the text read from a picture drop.
 std::optional<ApiError> ScenarioWriter::drop(const std::string& workspace_id, const json& spec,
                                              const User& default_author,
                                              const std::map<std::string, std::string>& projects,
@@ -111,8 +112,14 @@ std::optional<ApiError> ScenarioWriter::drop(const std::string& workspace_id, co
     author = *member;
   }
   json drop = make_drop_record("link", "web", write_.now(), added_by_record(author));
+  std::optional<std::string> image_text;
   for (const auto& [key, value] : spec.items()) {
     if (key == "addedBy") continue;
+    if (key == "imageText") {
+      if (!value.is_string()) return invalid_body("imageText");
+      image_text = value.get<std::string>();
+      continue;
+    }
     if (key == "projects") {
       for (const auto& name : value) {
         auto found = name.is_string() ? projects.find(name.get<std::string>()) : projects.end();
@@ -127,6 +134,7 @@ std::optional<ApiError> ScenarioWriter::drop(const std::string& workspace_id, co
   if (!drop["id"].is_string() || !as_uuid(drop["id"].get<std::string>())) return invalid_body("id");
   settle_drop_record(drop);
   DropStore(db_, workspace_id).insert(write_, drop);
+  if (image_text) ImageTexts(db_).set(drop["id"].get<std::string>(), *image_text);
   drop_ids.push_back(drop["id"]);
   return std::nullopt;
 }

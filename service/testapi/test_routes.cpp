@@ -19,9 +19,9 @@ Reply mailbox(Call& call) {
 Reply reset(Call& call) {
   WriteTransaction write(call.db(), call.now);
   for (const char* table :
-       {"upload_parts", "uploads", "file_versions", "files", "drop_tombstones", "drops", "projects",
-        "categories", "workspace_domains", "memberships", "workspaces", "sessions",
-        "one_time_tokens", "sign_in_codes", "code_sends", "users"}) {
+       {"mentions", "comments", "image_texts", "upload_parts", "uploads", "file_versions", "files",
+        "drop_tombstones", "drops", "projects", "categories", "workspace_domains", "memberships",
+        "workspaces", "sessions", "one_time_tokens", "sign_in_codes", "code_sends", "users"}) {
     call.db().sql().exec(std::string{"DELETE FROM "} + table);
   }
   write.commit();
@@ -31,6 +31,7 @@ Reply reset(Call& call) {
   call.backend.status_overrides.clear();
   call.backend.clock.reset();
   call.backend.uploads.reset();
+  call.backend.list_note_limit.reset();
   call.backend.storage_puts.clear();
   call.backend.blobs.clear();
   return Reply::no_content();
@@ -71,6 +72,15 @@ Reply uploads(Call& call) {
   return Reply::json(limits.value());
 }
 
+// {"listLimit": n} sets the longest note drop lists carry whole; answers the limit in force.
+Reply notes(Call& call) {
+  RecordReader record(call.body, {"listLimit"});
+  auto limit = record.optional_integer("listLimit", 1, ListNoteLimit::kMax);
+  if (record.failed()) return record.error();
+  if (limit) call.backend.list_note_limit.set(*limit);
+  return Reply::json({{"listLimit", call.backend.list_note_limit.chars()}});
+}
+
 Reply storage_puts(Call& call) {
   return Reply::json(call.backend.storage_puts.list(call.request.get_param_value("uploadId")));
 }
@@ -107,6 +117,7 @@ void add_test_routes(Router& router) {
   router.post("/__test/status", Access::Public, status);
   router.post("/__test/search", Access::Public, search);
   router.post("/__test/uploads", Access::Public, uploads);
+  router.post("/__test/notes", Access::Public, notes);
   router.get("/__test/uploads/puts", Access::Public, storage_puts);
 }
 
