@@ -7,7 +7,8 @@
 //   alone: the standard's result for every label that needs no mapping beyond ASCII case;
 // - its Punycode decoder takes only letters, digits and hyphens as the ASCII of an A-label, where
 //   RFC 3492 and UTS #46 take any ASCII (with the STD3 rules off, "xn--a{b-dma" is "a{b\u00e9").
-//   Such a label is decoded by libidn and mapped again: it is valid when that gives the label back;
+//   Such a label is decoded by libidn and mapped again: it is valid when that gives the label back.
+//   A domain with labels of both kinds is taken label by label;
 // - CheckHyphens is always on, and labels longer than 63 or domains longer than 253 bytes are
 //   refused. These stay refused: no such name resolves anyway.
 
@@ -198,16 +199,52 @@ std::variant<std::string, IdnaFailure> with_u_labels(const std::string& domain) 
   return ascii;
 }
 
+// The whole pipeline for one domain, or one label of it.
+std::variant<std::string, IdnaFailure> processed(const std::string& text) {
+  auto ascii = mapped(text);
+  if (const auto* failure = std::get_if<IdnaFailure>(&ascii);
+      failure && failure->reason == idn2_strerror(IDN2_PUNYCODE_BAD_INPUT)) {
+    ascii = with_u_labels(text);
+  }
+  return ascii;
+}
+
+bool is_idna2008_refusal(const IdnaFailure& failure) {
+  return failure.reason == idn2_strerror(IDN2_DISALLOWED) ||
+         failure.reason == idn2_strerror(IDN2_PUNYCODE_BAD_INPUT) ||
+         failure.reason == "an A-label is not valid";
+}
+
+// A domain that holds both kinds of label above (ASCII beyond the STD3 rules in one, a symbol
+// IDNA2008 disallows in another) trips each workaround over the other's refusal, so its labels
+// are taken one at a time. UTS #46 validates labels on their own anyway.
+std::variant<std::string, IdnaFailure> label_by_label(const std::string& text) {
+  constexpr std::size_t kMaxDomainBytes = 253;
+  std::string joined;
+  const auto parts = labels(text);
+  for (std::size_t index = 0; index < parts.size(); ++index) {
+    if (index > 0) joined += '.';
+    if (parts[index].empty()) continue;
+    auto ascii = processed(std::string(parts[index]));
+    if (const auto* failure = std::get_if<IdnaFailure>(&ascii)) return *failure;
+    joined += std::get<std::string>(ascii);
+  }
+  if (joined.size() > kMaxDomainBytes) return IdnaFailure{"a domain longer than 253 bytes"};
+  return joined;
+}
+
 }  // namespace
 
 std::variant<std::string, IdnaFailure> domain_to_ascii(std::string_view domain) {
   const auto text = to_well_formed_utf8(domain);
   // libidn2 reads a C string; a NUL is no domain code point in any case.
   if (text.find('\0') != std::string::npos) return IdnaFailure{"a NUL character"};
-  auto ascii = mapped(text);
+  auto ascii = processed(text);
   if (const auto* failure = std::get_if<IdnaFailure>(&ascii);
-      failure && failure->reason == idn2_strerror(IDN2_PUNYCODE_BAD_INPUT)) {
-    ascii = with_u_labels(text);
+      failure && is_idna2008_refusal(*failure) && labels(text).size() > 1) {
+    if (auto again = label_by_label(text); std::holds_alternative<std::string>(again)) {
+      ascii = std::move(again);
+    }
   }
   if (const auto* result = std::get_if<std::string>(&ascii); result && result->empty()) {
     return IdnaFailure{"an empty domain"};

@@ -53,6 +53,10 @@ TEST(UrlParse, InternationalDomainsComeOutInTheirAsciiForm) {
       // ASCII beyond letters, digits and hyphens beside other text, and back (found by fuzzing).
       {"ws://E5,\u0503Q/", "ws://xn--e5,q-dze/"},
       {"ws://xn--e5,q-dze/", "ws://xn--e5,q-dze/"},
+      // Both kinds in one domain, each label in either form (found by fuzzing).
+      {"wss://;\u01441.nx\u263d/", "wss://xn--;1-3qa.xn--nx-fxx/"},
+      {"wss://xn--;1-3qa.xn--nx-fxx/", "wss://xn--;1-3qa.xn--nx-fxx/"},
+      {"wss://x.xn--;1-3qa.nx\u263d./", "wss://x.xn--;1-3qa.xn--nx-fxx./"},
   };
   for (const auto& [input, href] : cases) {
     const auto result = parse(input);
