@@ -53,8 +53,7 @@ const BenchService::Workspace& BenchService::workspace(int size) {
   auto found = workspaces_.find(size);
   if (found != workspaces_.end()) return found->second;
   std::string email = "bench" + std::to_string(size) + "@example.com";
-  json seeded = post("/__test/seed", {{"users", {{{"email", email}, {"signIn", true}}}}}, "");
-  std::string token = seeded["users"][0]["token"];
+  std::string token = new_user(email);
   std::vector<std::string> ids;
   for (int start = 0; start < size; start += kSeedChunk) {
     json drops = json::array();
@@ -73,6 +72,11 @@ const BenchService::Workspace& BenchService::workspace(int size) {
     if (!answer || answer->status != 200) throw std::runtime_error("patch failed");
   }
   return workspaces_[size] = Workspace{token, cursor};
+}
+
+std::string BenchService::new_user(const std::string& email) {
+  json seeded = post("/__test/seed", {{"users", {{{"email", email}, {"signIn", true}}}}}, "");
+  return seeded["users"][0]["token"];
 }
 
 std::string BenchService::get_text(const std::string& path, const std::string& token) {

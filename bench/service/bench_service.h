@@ -27,6 +27,11 @@ class BenchService {
     std::string cursor;
   };
   const Workspace& workspace(int size);
+  // The token of a new signed-in user with an empty workspace.
+  std::string new_user(const std::string& email);
+  int port() const { return service_->port(); }
+  nlohmann::json post(const std::string& path, const nlohmann::json& body,
+                      const std::string& token);
 
   std::string get_text(const std::string& path, const std::string& token);
   // Times a streamed answer: seconds to its first line and to its end.
@@ -37,9 +42,6 @@ class BenchService {
   StreamTimes stream(const std::string& path, const std::string& token);
 
  private:
-  nlohmann::json post(const std::string& path, const nlohmann::json& body,
-                      const std::string& token);
-
   std::filesystem::path folder_;
   std::unique_ptr<Service> service_;
   std::thread thread_;

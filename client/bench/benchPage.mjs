@@ -4,52 +4,25 @@
 import { execFileSync } from 'node:child_process';
 import { createReadStream, existsSync, mkdtempSync, readdirSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { basename, dirname, extname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { fileURLToPath } from 'node:url';
 import { driveApp, startDesktop } from '../../e2e/lib/desktop.mjs';
+
+export { bundlePage, servePage } from '../../e2e/lib/clientPage.mjs';
 
 const clientDir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
-/** Builds `entry` (a path under the client) into `outDir/page.js`, for production. */
-export async function bundlePage(entry, outDir) {
-  const clientRequire = createRequire(join(clientDir, 'package.json'));
-  const { build } = await import(pathToFileURL(clientRequire.resolve('vite')).href);
-  await build({
-    configFile: false,
-    root: clientDir,
-    logLevel: 'silent',
-    define: { 'process.env.NODE_ENV': '"production"' },
-    build: {
-      outDir,
-      emptyOutDir: true,
-      target: 'es2022',
-      lib: { entry: join(clientDir, entry), formats: ['es'], fileName: 'page' },
-    },
-  });
-}
+/** The range of a figure over rounds, with its median. */
+export const range = (values, unit = '', digits = 0) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const median = sorted[Math.floor(sorted.length / 2)];
+  const show = (value) => `${value.toFixed(digits)}${unit}`;
+  return `${show(sorted[0])} to ${show(sorted.at(-1))} (median ${show(median)})`;
+};
 
-/**
- * Serves a page that runs `outDir/page.js` on a free loopback port, with `files`: more paths,
- * each with its content type and body.
- */
-export function servePage(outDir, files = {}) {
-  const page =
-    '<!doctype html><meta charset="utf-8"><script type="module" src="/page.js"></script>';
-  const served = {
-    '/': { type: 'text/html', body: page },
-    '/page.js': { type: 'text/javascript', body: readFileSync(join(outDir, 'page.js')) },
-    ...files,
-  };
-  const server = createServer((request, response) => {
-    const file = served[request.url];
-    if (file) response.setHeader('content-type', file.type).end(file.body);
-    else response.writeHead(404).end();
-  });
-  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
-}
+export const verdict = (ok) => (ok ? 'met' : 'NOT met');
 
 /** Builds the pages of a Vite configuration under the client into a new folder, and answers it. */
 export function buildPages(config) {
@@ -92,7 +65,8 @@ export function serveFiles(root, answer = () => null) {
   return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
 }
 
-function descendants(pid) {
+/** Every process below `pid`. */
+export function descendants(pid) {
   let tasks;
   try {
     tasks = readdirSync(`/proc/${pid}/task`);
@@ -110,7 +84,7 @@ function descendants(pid) {
 }
 
 /** Resident memory (bytes) of a process, from /proc. */
-function residentBytes(pid) {
+export function residentBytes(pid) {
   const status = readFileSync(`/proc/${pid}/status`, 'utf8');
   return Number(/^VmRSS:\s+(\d+) kB/m.exec(status)?.[1] ?? 0) * 1024;
 }

@@ -6,7 +6,7 @@
 /* global console, process, setTimeout, window -- Node runs this file; the functions passed to the page run there. */
 import { rmSync } from 'node:fs';
 import { launchBrowser } from '../../e2e/lib/browser.mjs';
-import { buildPages, serveFiles, withWebKitGTK } from './benchPage.mjs';
+import { buildPages, range, serveFiles, verdict, withWebKitGTK } from './benchPage.mjs';
 import { dropList } from './dropList.mjs';
 
 const LARGE = 100_000;
@@ -21,14 +21,6 @@ const listText = (count) => {
   if (!lists.has(count)) lists.set(count, JSON.stringify(dropList(count)));
   return lists.get(count);
 };
-
-const range = (values, unit = '', digits = 0) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const median = sorted[Math.floor(sorted.length / 2)];
-  const show = (value) => `${value.toFixed(digits)}${unit}`;
-  return `${show(sorted[0])} to ${show(sorted.at(-1))} (median ${show(median)})`;
-};
-const verdict = (ok) => (ok ? 'met' : 'NOT met');
 
 /** The page's answer for `mode` with `count` drops, once it has one. */
 const pageUrl = (base, mode, count) => `${base}/first-rows.html?mode=${mode}&n=${count}`;

@@ -8,7 +8,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchBrowser } from '../../e2e/lib/browser.mjs';
-import { bundlePage, inWebKitGTK, servePage } from './benchPage.mjs';
+import { bundlePage, inWebKitGTK, servePage, verdict } from './benchPage.mjs';
 
 const DROPS = Number(process.env.SEARCH_BENCH_DROPS ?? 100_000);
 const ROUNDS = Number(process.env.SEARCH_BENCH_ROUNDS ?? 5);
@@ -29,7 +29,6 @@ const FIRST_KEY = 'r';
 const FIRST_SLIP = 'restar';
 
 const ms = (value) => `${value.toFixed(1)} ms`;
-const verdict = (ok) => (ok ? 'met' : 'NOT met');
 
 function reportCold(name, cold) {
   console.log(

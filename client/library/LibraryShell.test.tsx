@@ -134,8 +134,9 @@ describe('the library shell', () => {
     const bare = renderShell();
     key('j'); // an active drop, so each key has a target
     expect(bare.library.store.getState().activeId).toBe('a');
-    // F, P, E, Delete, Backspace and Ctrl+Z are the library's own changes; these are offered.
-    const offered = presses.filter(([name]) => ['m', 'c', 't', '/'].includes(name));
+    // F, P, E, M, C, T, Delete, Backspace and Ctrl+Z are the library's own changes; this one
+    // is offered.
+    const offered = presses.filter(([name]) => name === '/');
     expect(
       offered.map(([name, init]) => fireEvent.keyDown(window, { key: name, ...init })),
     ).toEqual(offered.map(() => true));
@@ -169,6 +170,26 @@ describe('the library shell', () => {
       'undo',
       'shortcuts',
     ]);
+  });
+
+  test('T opens the tag picker for the targets: their tags checked first, a new name offered', async () => {
+    renderShell();
+    const list = document.querySelector<HTMLElement>('.list-area__scroll');
+    list?.focus();
+    key('j');
+    key('t');
+    const dialog = await screen.findByRole('dialog', { name: 'Tags for 1 drop' });
+    const find = within(dialog).getByRole('combobox', { name: 'Find or make a tag' });
+    expect(find).toHaveFocus();
+    expect(within(dialog).getByRole('option', { name: '#x' })).toHaveAttribute(
+      'aria-checked',
+      'true',
+    );
+    fireEvent.change(find, { target: { value: 'New Tag' } });
+    expect(within(dialog).getByRole('option', { name: 'Create “new-tag”' })).toBeInTheDocument();
+    fireEvent.keyDown(find, { key: 'Escape' });
+    await vi.waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    await vi.waitFor(() => expect(list).toHaveFocus());
   });
 
   test('a drop named in the address opens once loaded, and leaves the address with the workspace', async () => {

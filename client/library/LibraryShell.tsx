@@ -1,4 +1,4 @@
-import { useEffect, useState, type ReactNode } from 'react';
+import { useEffect, useMemo, useState, type ReactNode } from 'react';
 import type { ServiceClient } from '../core/api/serviceClient';
 import { useMenuHandlers } from '../core/chrome/menu/MenuCommandsProvider';
 import type { Workspace } from '../core/model/workspace';
@@ -19,7 +19,12 @@ import { useLibraryKeyboard, type KeyHandlers } from './keyboard/useLibraryKeybo
 import type { EmptyHandlers } from './layouts/EmptyStateView';
 import { ListArea } from './layouts/ListArea';
 import { LibraryProvider, useLibraryState } from './LibraryContext';
+import { dropActionsOf, type ShellActions } from './dropmenu/changeActions';
+import { DropActionsProvider } from './dropmenu/dropActions';
+import { SelectionBar } from './dropmenu/SelectionBar';
 import { PaletteHost } from './palette/PaletteHost';
+import { PickerDialog, type Picking } from './pickers/PickerDialog';
+import type { PickerKind } from './pickers/pickerOptions';
 import type { PaletteCommands } from './palette/SearchPalette';
 import { readSidebarWidth } from './prefs/sidebarConfig';
 import { useListInside } from './searchbox/useListInside';
@@ -41,6 +46,8 @@ export type LibraryCommands = Partial<
     newProject?(): void;
   };
 
+const NO_SHELL_ACTIONS: ShellActions = {};
+
 export interface LibraryShellProps {
   library?: Library;
   userId: string;
@@ -59,6 +66,8 @@ export interface LibraryShellProps {
   commands?: LibraryCommands;
   /** Uploads are offered (empty states). */
   uploads?: boolean;
+  /** What the shell adds to the drop menu and pickers: making categories and projects. */
+  shellActions?: ShellActions;
 }
 
 interface MainProps {
@@ -86,6 +95,7 @@ function LibraryMain({ commands, uploads, onEmptyTrash }: MainProps) {
       </div>
       {family !== 'tag' && family !== 'trash' && <QuickChips />}
       {family === 'trash' && <TrashNote onEmpty={onEmptyTrash} />}
+      <SelectionBar />
       <ListArea empty={commands} uploads={uploads} />
     </main>
   );
@@ -104,6 +114,16 @@ export function LibraryShell(props: LibraryShellProps) {
   const sidebarOpen = sidebar.open;
   const [sidebarWidth, setSidebarWidth] = useState(readSidebarWidth);
   const toggleSidebar = () => setSidebar(({ open }) => ({ open: !open, reopened: true }));
+  const shellActions = props.shellActions ?? NO_SHELL_ACTIONS;
+  const actions = useMemo(
+    () => dropActionsOf(changes, shellActions, (ids) => setPurge({ kind: 'purge', ids })),
+    [changes, shellActions],
+  );
+  const [picking, setPicking] = useState<Picking | null>(null);
+  // M, C and T open a picker for the targets; the Trash's drops take none.
+  const picker = (kind: PickerKind) => (ids: string[]) => {
+    if (library.store.getState().view !== 'trash') setPicking({ kind, ids });
+  };
 
   useEffect(() => {
     library.configure({
@@ -127,6 +147,9 @@ export function LibraryShell(props: LibraryShellProps) {
     },
     undo,
     ...commands,
+    pickProject: commands.pickProject ?? picker('project'),
+    pickCategory: commands.pickCategory ?? picker('category'),
+    pickTags: commands.pickTags ?? picker('tag'),
     toggleSidebar,
     toggleTheme: theme.toggle,
     switchWorkspace(index) {
@@ -141,38 +164,41 @@ export function LibraryShell(props: LibraryShellProps) {
 
   return (
     <LibraryProvider value={library}>
-      {props.titleBar({ sidebarOpen })}
-      <div className="library">
-        {sidebarOpen && (
-          <Sidebar
-            userId={props.userId}
-            workspaceId={workspaceId}
-            top={props.sidebarTop}
-            width={sidebarWidth}
-            onWidth={setSidebarWidth}
-            takeFocus={sidebar.reopened}
-            onHide={() => setSidebar({ open: false, reopened: true })}
-            onNewDrop={commands.newDrop}
-            onNewProject={commands.newProject}
+      <DropActionsProvider value={actions}>
+        {props.titleBar({ sidebarOpen })}
+        <div className="library">
+          {sidebarOpen && (
+            <Sidebar
+              userId={props.userId}
+              workspaceId={workspaceId}
+              top={props.sidebarTop}
+              width={sidebarWidth}
+              onWidth={setSidebarWidth}
+              takeFocus={sidebar.reopened}
+              onHide={() => setSidebar({ open: false, reopened: true })}
+              onNewDrop={commands.newDrop}
+              onNewProject={commands.newProject}
+            />
+          )}
+          <LibraryMain
+            commands={commands}
+            uploads={props.uploads ?? false}
+            onEmptyTrash={(count) => setPurge({ kind: 'empty', count })}
           />
-        )}
-        <LibraryMain
-          commands={commands}
-          uploads={props.uploads ?? false}
-          onEmptyTrash={(count) => setPurge({ kind: 'empty', count })}
+        </div>
+        <PaletteHost commands={commands} />
+        <NoticeArea notices={changes.notices} />
+        <PurgeDialog
+          request={purge}
+          onCancel={() => setPurge(null)}
+          onConfirm={(request) => {
+            setPurge(null);
+            if (request.kind === 'empty') void changes.emptyTrash();
+            else void changes.purgeDrops(request.ids);
+          }}
         />
-      </div>
-      <PaletteHost commands={commands} />
-      <NoticeArea notices={changes.notices} />
-      <PurgeDialog
-        request={purge}
-        onCancel={() => setPurge(null)}
-        onConfirm={(request) => {
-          setPurge(null);
-          if (request.kind === 'empty') void changes.emptyTrash();
-          else void changes.purgeDrops(request.ids);
-        }}
-      />
+        <PickerDialog picking={picking} onClose={() => setPicking(null)} />
+      </DropActionsProvider>
     </LibraryProvider>
   );
 }

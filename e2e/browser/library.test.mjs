@@ -1,10 +1,10 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { launchBrowser, screenshot } from '../lib/browser.mjs';
-import { startHarness } from '../lib/harness.mjs';
+import { screenshot } from '../lib/browser.mjs';
+import { libraryOpener, signedInHarness } from '../lib/library.mjs';
 import { startService } from '../lib/service.mjs';
 import { checkEachTheme, LANGUAGES, showLanguage } from '../lib/looks.mjs';
-import { eventually, storeAccounts } from '../lib/signedIn.mjs';
+import { eventually } from '../lib/signedIn.mjs';
 
 const DEMO = 'demo@tessel.local';
 
@@ -14,38 +14,22 @@ describe('the library on the demo data', () => {
   let harness;
   let account;
   let drops;
-  let browser;
+  let opener;
 
   before(async () => {
     service = await startService();
     const seeded = await service.request('POST', '/__test/seed', { body: { demo: true } });
     assert.equal(seeded.status, 200);
-    account = await service.signIn(DEMO);
-    const listed = await service.request('GET', '/api/tessel/drops', { token: account.token });
-    drops = (await listed.json()).drops;
-    harness = await startHarness({ apiUrl: service.origin, webUrl: service.origin });
-    await storeAccounts(harness, [{ user: account.user, token: account.token }]);
+    ({ account, drops, harness } = await signedInHarness(service, DEMO));
+    opener = libraryOpener(harness, 'library');
   });
   after(async () => {
-    await browser?.close();
+    await opener?.close();
     await harness?.stop();
     await service?.remove();
   });
 
-  async function openLibrary({ path = '/', ...options } = {}) {
-    // One browser at a time: the machine is small.
-    await browser?.close();
-    browser = await launchBrowser(options);
-    const page = await browser.newPage();
-    await page.goto(harness.origin + path);
-    try {
-      await page.locator('[role="listitem"][data-drop-id]').first().waitFor({ timeout: 20000 });
-    } catch (error) {
-      await screenshot(page, 'library-failed-to-open');
-      throw error;
-    }
-    return page;
-  }
+  const openLibrary = (options) => opener.open(options);
 
   const heading = (page) => page.locator('.view-header__label');
   const count = (page) => page.locator('.view-header__count');

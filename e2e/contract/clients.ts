@@ -3,6 +3,7 @@
 export { createAuthorisedFetch } from '../../client/core/api/authorisedFetch';
 export { apiBases } from '../../client/core/api/bases';
 export { TesselApiError } from '../../client/core/api/errors';
+export { createFilesClient } from '../../client/core/api/filesClient';
 export { createRootClient } from '../../client/core/api/rootClient';
 export { createServiceClient } from '../../client/core/api/serviceClient';
 export { setWorkspaceTag } from '../../client/core/api/workspaceTag';

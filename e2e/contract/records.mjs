@@ -24,6 +24,12 @@ export const WORKSPACE = { id: S, name: S, slug: S, logo: nullable(S), personal:
 export const STATUS = { workspace: O, sync: O, slack: nullable(O), configured: O, pending: N };
 export const SEARCH_LINE = { results: A, phase: S, partial: B };
 export const SEARCH_HIT = { dropId: S, source: S, snippet: S, highlights: A };
+export const UPLOAD_START = { uploadId: S, duplicate: B, method: S, expiresAt: S };
+export const UPLOAD_STATUS = { method: S, size: N, partSize: N, parts: N, expiresAt: S, done: A };
+export const FILE = {
+  id: S, name: S, ext: S, mime: S, size: N, class: S, state: S, textStatus: S, version: N,
+};
+export const USAGE = { usedBytes: N, byClass: O, mineBytes: N, trashBytes: N, uploads: B };
 const SYNC = { running: B, phase: S, done: N, total: N, lastError: nullable(S), lastSyncAt: nullable(S) };
 
 const TIMESTAMP = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d+)?Z$/;
@@ -44,6 +50,12 @@ export function assertShape(value, shape, label) {
     for (const field of ['savedAt', 'updatedAt']) assert.match(value[field], TIMESTAMP, `${label}.${field}`);
     assert.equal(value.category, value.categories[0] ?? null, `${label}.category is the first category`);
     assert.equal(typeOf(value.slack.channelId), 'string', `${label}.slack.channelId`);
+  }
+  if (shape === DROP && value.file !== null) assertShape(value.file, FILE, `${label}.file`);
+  if (shape === UPLOAD_START) {
+    assert.match(value.expiresAt, TIMESTAMP, `${label}.expiresAt`);
+    if (value.method === 'multipart') assertShape(value, { partSize: N, parts: N }, label);
+    if (value.method === 'put' && !value.duplicate) assertShape(value, { url: S, headers: O }, label);
   }
   if (shape === DROP_LIST) value.drops.forEach((drop) => assertShape(drop, DROP, `${label} drop`));
   if (shape === STATUS) {

@@ -1,4 +1,5 @@
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
 import { existsSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -14,6 +15,9 @@ import {
   SEARCH_HIT,
   SEARCH_LINE,
   STATUS,
+  UPLOAD_START,
+  UPLOAD_STATUS,
+  USAGE,
   WORKSPACE,
 } from './records.mjs';
 
@@ -185,6 +189,74 @@ describe('the client service clients against the stand-in service', () => {
       assert.deepEqual([missing.code, missing.status], ['not_found', 404]);
     } finally {
       await fetch(`${apiUrl}/__test/search`, { method: 'POST', body: '{}' });
+      api.setWorkspaceTag(null);
+    }
+  });
+
+  test('uploads: parts on signed storage URLs, status, complete, duplicates, content and usage', async () => {
+    const { activeId } = await client.listWorkspaces();
+    api.setWorkspaceTag({ id: activeId, onChanged: () => {} });
+    const files = api.createFilesClient(api.apiBases(apiUrl).files, client.raw);
+    const limits = (body) => fetch(`${apiUrl}/__test/uploads`, { method: 'POST', body: JSON.stringify(body) });
+    try {
+      await limits({ methodThreshold: 10, partSize: 8 });
+      const bytes = new TextEncoder().encode('Twenty bytes of text');
+      const sha256 = createHash('sha256').update(bytes).digest('hex');
+      const start = await files.beginUpload({ name: 'notes.txt', size: bytes.length, mime: 'text/plain', sha256 });
+      assertShape(start, UPLOAD_START, 'upload start');
+      assert.deepEqual([start.method, start.duplicate, start.partSize, start.parts], ['multipart', false, 8, 3]);
+
+      const { parts } = await files.uploadPartUrls(start.uploadId, { partNumbers: [3, 1, 2] });
+      assert.deepEqual(parts.map((part) => part.partNumber), [3, 1, 2]);
+      const sent = [];
+      for (const { partNumber, url } of parts) {
+        // Storage takes no token: a plain PUT to the signed address.
+        const stored = await fetch(url, { method: 'PUT', body: bytes.slice((partNumber - 1) * 8, partNumber * 8) });
+        assert.equal(stored.status, 200);
+        sent.push({ partNumber, etag: stored.headers.get('etag') });
+      }
+      sent.sort((a, b) => a.partNumber - b.partNumber);
+      const status = await files.uploadStatus(start.uploadId);
+      assertShape(status, UPLOAD_STATUS, 'upload status');
+      assert.deepEqual(status.done, sent.map((part, i) => ({ ...part, size: i < 2 ? 8 : 4 })));
+
+      const wrong = await files
+        .completeUpload(start.uploadId, { parts: sent.map((part) => ({ ...part, etag: '"x"' })) })
+        .catch((error) => error);
+      assert.deepEqual([wrong.code, wrong.status], ['upload_incomplete', 400]);
+      const { drop } = await files.completeUpload(start.uploadId, { parts: sent, tags: ['Notes'] });
+      assertShape(drop, DROP, 'uploaded drop');
+      assert.deepEqual([drop.kind, drop.platform, drop.file.class, drop.tags], ['file', 'upload', 'document', ['notes']]);
+      assert.equal((await files.completeUpload(start.uploadId, { parts: sent })).drop.id, drop.id);
+
+      const content = await client.raw(files.contentUrl(drop.file.id), {
+        headers: { range: 'bytes=7-11', 'x-tessel-workspace': activeId },
+      });
+      assert.deepEqual([content.status, await content.text()], [206, 'bytes']);
+
+      const again = await files.beginUpload({ name: 'copy.txt', size: bytes.length, mime: 'text/plain', sha256 });
+      assertShape(again, UPLOAD_START, 'duplicate start');
+      assert.equal(again.duplicate, true);
+      const copy = (await files.completeUpload(again.uploadId, {})).drop;
+      assert.deepEqual([copy.file.name, copy.file.size], ['copy.txt', 20]);
+
+      await limits({ methodThreshold: 100 });
+      const single = await files.beginUpload({ name: 'a.bin', size: 3, mime: '' });
+      assertShape(single, UPLOAD_START, 'single put start');
+      const put = await fetch(single.url, { method: 'PUT', headers: single.headers, body: 'abc' });
+      assert.match(put.headers.get('etag'), /^"[0-9a-f]{32}"$/);
+      assert.equal(await files.abortUpload(single.uploadId), undefined);
+      const aborted = await files.uploadStatus(single.uploadId).catch((error) => error);
+      assert.deepEqual([aborted.code, aborted.status], ['not_found', 404]);
+
+      const usage = await files.usage();
+      assertShape(usage, USAGE, 'usage');
+      assert.deepEqual([usage.usedBytes, usage.byClass.document.bytes, usage.uploads], [40, 40, true]);
+    } finally {
+      await fetch(`${apiUrl}/__test/uploads`, {
+        method: 'POST',
+        body: JSON.stringify({ methodThreshold: 8388608, partSize: 8388608 }),
+      });
       api.setWorkspaceTag(null);
     }
   });

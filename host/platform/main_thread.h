@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <functional>
 
 namespace tessel::platform {
@@ -11,8 +10,6 @@ class MainThread {
   virtual ~MainThread() = default;
   // Safe to call from any thread; the task runs later on the main thread.
   virtual void post(std::function<void()> task) = 0;
-  // Runs the task on the main thread once `delay` has passed.
-  virtual void post_after(std::chrono::milliseconds delay, std::function<void()> task) = 0;
 };
 
 }  // namespace tessel::platform

@@ -1,14 +1,10 @@
 #include "auth/users.h"
 
 #include "core/secrets.h"
+#include "db/columns.h"
 
 namespace tessel::service {
 namespace {
-
-std::optional<std::string> optional_text(const SQLite::Column& column) {
-  if (column.isNull()) return std::nullopt;
-  return column.getString();
-}
 
 nlohmann::json or_null(const std::optional<std::string>& value) {
   return value ? nlohmann::json(*value) : nlohmann::json(nullptr);

@@ -25,6 +25,8 @@ Backend::Backend(ServiceOptions service_options)
       db(database_file(options)),
       search_readers(database_file(options)),
       mailbox(!options.test_api),
-      cors(admitted_origins(options), options.test_api) {}
+      cors(admitted_origins(options), options.test_api),
+      storage_signer(options.storage_key_file),
+      blobs(options.data_dir) {}
 
 }  // namespace tessel::service

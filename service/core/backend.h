@@ -6,18 +6,22 @@
 #include "core/clock.h"
 #include "core/options.h"
 #include "db/database.h"
+#include "files/blob_store.h"
+#include "files/storage_signer.h"
+#include "files/upload_locks.h"
+#include "files/upload_settings.h"
 #include "http/cors.h"
 #include "search/search_readers.h"
 #include "testapi/faults.h"
-#include "testapi/readings.h"
-#include "testapi/request_tally.h"
 #include "testapi/search_script.h"
 #include "testapi/status_overrides.h"
+#include "testapi/storage_puts.h"
 
 namespace tessel::service {
 
 // Everything a route can reach. Requests touch the database one at a time, under `lock`; searches
-// read it outside the lock, on connections of their own.
+// read it outside the lock, on connections of their own, and upload bytes reach the disk outside
+// it too (`blobs`, guarded per upload by `upload_locks`).
 struct Backend {
   explicit Backend(ServiceOptions service_options);
 
@@ -29,9 +33,12 @@ struct Backend {
   Faults faults;
   SearchScript search_script;
   StatusOverrides status_overrides;
-  Readings readings;
-  RequestTally requests;
   CorsPolicy cors;
+  UploadSettings uploads;
+  StorageSigner storage_signer;
+  BlobStore blobs;
+  UploadLocks upload_locks;
+  StoragePuts storage_puts;
   std::mutex lock;
 };
 

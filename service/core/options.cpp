@@ -15,6 +15,8 @@ std::variant<ServiceOptions, OptionsRefused> parse_options(int argc, const char*
       "test-api", "Serve the test API under /__test and admit loopback http origins")(
       "allow-origin", "Also admit this browser origin (repeatable)",
       cxxopts::value<std::vector<std::string>>())(
+      "storage-key-file", "File holding the secret (32 bytes or more) that signs storage URLs",
+      cxxopts::value<std::string>())(
       "demo-email", "E-mail address of the demo account",
       cxxopts::value<std::string>()->default_value("demo@tessel.local"))("help", "Show this help");
   try {
@@ -36,6 +38,9 @@ std::variant<ServiceOptions, OptionsRefused> parse_options(int argc, const char*
     }
     if (parsed.count("allow-origin")) {
       options.allowed_origins = parsed["allow-origin"].as<std::vector<std::string>>();
+    }
+    if (parsed.count("storage-key-file")) {
+      options.storage_key_file = parsed["storage-key-file"].as<std::string>();
     }
     options.demo_email = to_lower(trim(parsed["demo-email"].as<std::string>()));
     return options;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -15,6 +16,8 @@ struct ServiceOptions {
   std::string demo_email = "demo@tessel.local";
   // Browser origins admitted besides the application's own.
   std::vector<std::string> allowed_origins;
+  // The secret that signs storage URLs; without it one is made at start and kept in memory only.
+  std::optional<std::filesystem::path> storage_key_file;
 };
 
 // The options, or the text to print instead of starting (usage or the reason for refusing).

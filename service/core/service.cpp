@@ -5,6 +5,10 @@
 #include "auth/users.h"
 #include "drops/capture_routes.h"
 #include "drops/drop_routes.h"
+#include "files/file_routes.h"
+#include "files/storage_routes.h"
+#include "files/upload_routes.h"
+#include "files/upload_settings.h"
 #include "http/router.h"
 #include "library/category_routes.h"
 #include "library/project_routes.h"
@@ -20,13 +24,14 @@
 namespace tessel::service {
 namespace {
 
-constexpr std::size_t kMaxBodyBytes = 4 * 1024 * 1024;
-// Requests served at once: a client's polling, two uploads of three parts, two search streams
-// and a chat stream, with room for a second window.
+// Requests served at once. A connection holds its thread while it lasts: two uploads of three
+// parts each (6), the library's polling (1), a search stream and a chat stream (2), and file
+// content or a sign-in page beside them; the rest is room for a second window.
 constexpr std::size_t kServerThreads = 16;
 
+// Paths whose answers carry data: a browser origin that is not admitted gets none of them.
 bool is_api_path(const std::string& path) {
-  return path.starts_with("/api/") || path.starts_with("/__test/");
+  return path.starts_with("/api/") || path.starts_with("/__test/") || path.starts_with("/storage/");
 }
 
 // CORS for admitted origins only. API calls from any other browser origin are refused outright;
@@ -40,7 +45,8 @@ httplib::Server::HandlerResponse apply_cors(const CorsPolicy& cors, const httpli
   if (admitted) {
     response.set_header("Access-Control-Allow-Origin", origin);
     response.set_header("Vary", "Origin");
-    response.set_header("Access-Control-Expose-Headers", "set-auth-token");
+    // `etag` answers a storage PUT; `content-range` a part of a file's content.
+    response.set_header("Access-Control-Expose-Headers", "set-auth-token, etag, content-range");
   }
   if (preflight) {
     if (admitted) {
@@ -83,7 +89,8 @@ Service::Service(ServiceOptions options)
   // Answers go out in several writes (headers, body); without this, Nagle's algorithm holds the
   // last one back for the peer's delayed acknowledgement, tens of milliseconds per request.
   server_->set_tcp_nodelay(true);
-  server_->set_payload_max_length(kMaxBodyBytes);
+  // The largest storage PUT; the router holds JSON bodies to their own, smaller limit.
+  server_->set_payload_max_length(static_cast<std::size_t>(kMaxStoragePutBytes));
   server_->set_pre_routing_handler(
       [this](const httplib::Request& request, httplib::Response& response) {
         return apply_cors(backend_.cors, request, response);
@@ -104,6 +111,9 @@ void Service::add_routes() {
   add_project_routes(router);
   add_settings_routes(router);
   add_search_routes(router);
+  add_upload_routes(router);
+  add_file_routes(router);
+  add_storage_routes(router);
   add_demo_media_routes(router);
   if (backend_.options.test_api) add_test_routes(router);
 }

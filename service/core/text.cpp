@@ -4,6 +4,7 @@
 #include <wctype.h>
 
 #include <array>
+#include <cctype>
 
 namespace tessel::service {
 namespace {
@@ -85,6 +86,12 @@ std::string trim(std::string_view utf8) {
   while (begin < end && is_white_space(text[begin])) ++begin;
   while (end > begin && is_white_space(text[end - 1])) --end;
   return encode(std::u32string_view{text}.substr(begin, end - begin));
+}
+
+bool is_letter_or_digit(char32_t cp) {
+  const locale_t locale = utf8_locale();
+  if (!locale) return cp < 0x80 && std::isalnum(static_cast<int>(cp));
+  return iswalnum_l(static_cast<wint_t>(cp), locale) != 0;
 }
 
 std::string to_lower(std::string_view utf8) {

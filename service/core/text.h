@@ -14,6 +14,9 @@ void append_utf8(std::string& out, char32_t cp);
 // White space as JavaScript's String.prototype.trim reads it.
 bool is_white_space(char32_t cp);
 
+// A letter or a digit, as the client's \p{L} and \p{Nd} read it.
+bool is_letter_or_digit(char32_t cp);
+
 // Length in characters as the client's request checks count them (Unicode code points), so a
 // record the client lets through is never refused here for its length, nor the other way round.
 std::size_t text_length(std::string_view utf8);

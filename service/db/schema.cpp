@@ -208,6 +208,61 @@ CREATE TRIGGER search_texts_deleted AFTER DELETE ON search_texts BEGIN
 END;
 INSERT INTO search_words (search_words) VALUES ('rebuild');
 )sql",
+    R"sql(
+-- Uploads under way: what the client declared, how the service cut the file, and the drop it
+-- became once complete (kept until it expires, so completing again answers the same drop).
+CREATE TABLE uploads (
+  id TEXT PRIMARY KEY,
+  workspace_id TEXT NOT NULL REFERENCES workspaces (id) ON DELETE CASCADE,
+  user_id TEXT NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  size INTEGER NOT NULL,
+  mime TEXT NOT NULL,
+  sha256 TEXT,
+  replaces_drop_id TEXT,
+  method TEXT NOT NULL CHECK (method IN ('put', 'multipart')),
+  duplicate INTEGER NOT NULL,
+  part_size INTEGER NOT NULL,
+  parts INTEGER NOT NULL,
+  expires_at INTEGER NOT NULL,
+  drop_id TEXT
+) STRICT;
+CREATE INDEX uploads_by_expiry ON uploads (expires_at);
+
+CREATE TABLE upload_parts (
+  upload_id TEXT NOT NULL REFERENCES uploads (id) ON DELETE CASCADE,
+  part_number INTEGER NOT NULL,
+  size INTEGER NOT NULL,
+  etag TEXT NOT NULL,
+  PRIMARY KEY (upload_id, part_number)
+) STRICT, WITHOUT ROWID;
+
+-- The file of a file or image drop, and its versions; a version names its bytes by their SHA-256
+-- in the content-addressed folder. A file goes with its drop.
+CREATE TABLE files (
+  id TEXT PRIMARY KEY,
+  workspace_id TEXT NOT NULL REFERENCES workspaces (id) ON DELETE CASCADE,
+  drop_id TEXT NOT NULL UNIQUE REFERENCES drops (id) ON DELETE CASCADE,
+  parent_drop_id TEXT,
+  current_version INTEGER NOT NULL
+) STRICT;
+CREATE INDEX files_by_workspace ON files (workspace_id);
+CREATE INDEX files_by_parent ON files (parent_drop_id) WHERE parent_drop_id IS NOT NULL;
+
+CREATE TABLE file_versions (
+  file_id TEXT NOT NULL REFERENCES files (id) ON DELETE CASCADE,
+  version INTEGER NOT NULL,
+  sha256 TEXT NOT NULL,
+  name TEXT NOT NULL,
+  mime TEXT NOT NULL,
+  size INTEGER NOT NULL,
+  class TEXT NOT NULL,
+  uploaded_by TEXT,
+  created_at INTEGER NOT NULL,
+  PRIMARY KEY (file_id, version)
+) STRICT;
+CREATE INDEX file_versions_by_content ON file_versions (sha256);
+)sql",
 };
 
 }  // namespace

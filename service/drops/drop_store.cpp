@@ -1,19 +1,13 @@
 #include "drops/drop_store.h"
 
+#include "db/columns.h"
+
 namespace tessel::service {
 namespace {
 
 std::optional<std::string> optional_text(const nlohmann::json& value) {
   if (!value.is_string()) return std::nullopt;
   return value.get<std::string>();
-}
-
-void bind_text(SQLite::Statement& statement, int index, const std::optional<std::string>& value) {
-  if (value) {
-    statement.bind(index, *value);
-  } else {
-    statement.bind(index);
-  }
 }
 
 }  // namespace
@@ -111,8 +105,8 @@ void DropStore::insert(WriteTransaction& write, nlohmann::json& drop) {
   insert->bind(3, static_cast<int64_t>(write.stamp()));
   insert->bind(4, in_trash(drop) ? 1 : 0);
   insert->bind(5, drop["savedAt"].get<std::string>());
-  bind_text(*insert, 6, optional_text(drop["deletedAt"]));
-  bind_text(*insert, 7, optional_text(drop["url"]));
+  bind_optional(*insert, 6, optional_text(drop["deletedAt"]));
+  bind_optional(*insert, 7, optional_text(drop["url"]));
   insert->bind(8, drop.dump());
   insert->exec();
 }
@@ -124,8 +118,8 @@ void DropStore::update(WriteTransaction& write, nlohmann::json& drop) {
       "WHERE id = ? AND workspace_id = ?");
   update->bind(1, static_cast<int64_t>(write.stamp()));
   update->bind(2, in_trash(drop) ? 1 : 0);
-  bind_text(*update, 3, optional_text(drop["deletedAt"]));
-  bind_text(*update, 4, optional_text(drop["url"]));
+  bind_optional(*update, 3, optional_text(drop["deletedAt"]));
+  bind_optional(*update, 4, optional_text(drop["url"]));
   update->bind(5, drop.dump());
   update->bind(6, drop["id"].get<std::string>());
   update->bind(7, workspace_id_);

@@ -41,4 +41,10 @@ Reply Reply::streamed(std::string content_type, StreamProducer producer) {
   return reply;
 }
 
+Reply Reply::later(Continuation continuation) {
+  Reply reply;
+  reply.then = std::move(continuation);
+  return reply;
+}
+
 }  // namespace tessel::service

@@ -10,6 +10,7 @@
 #include "auth/users.h"
 #include "core/backend.h"
 #include "http/reply.h"
+#include "testapi/faults.h"
 #include "workspaces/workspace_store.h"
 
 namespace tessel::service {
@@ -30,7 +31,10 @@ struct Call {
   std::optional<std::string> token;
   std::optional<User> user;
   std::optional<Membership> workspace;
-  int stall_ms = 0;
+  Fault fault;  // what the test API planned for this request (nothing by default)
+  // The request's body as it arrives, for routes that take it in pieces (`put_body`); it can be
+  // read until the answer is written, also after the backend lock is released.
+  const httplib::ContentReader* body_reader = nullptr;
 
   Database& db() const { return backend.db; }
   std::string path_part(std::size_t index) const { return request.matches[index].str(); }
@@ -41,8 +45,9 @@ struct Call {
 
 using Handler = std::function<Reply(Call&)>;
 
-// Registers routes on the HTTP server. Every call runs under the backend lock; refusals become
-// {"error": code} answers; a database failure answers 500 `database_failed`.
+// Registers routes on the HTTP server. Every call runs under the backend lock, and what its reply
+// continues with runs after it; refusals become {"error": code} answers; a database failure
+// answers 500 `database_failed`. JSON bodies are taken up to 4 MiB.
 class Router {
  public:
   Router(httplib::Server& server, Backend& backend) : server_(server), backend_(backend) {}
@@ -52,11 +57,16 @@ class Router {
   void put(const std::string& pattern, Access access, Handler handler);
   void patch(const std::string& pattern, Access access, Handler handler);
   void del(const std::string& pattern, Access access, Handler handler);
+  // A PUT whose body is not read before the handler: the call's `body_reader` takes it, in
+  // pieces, as the handler's continuation needs it. `status` and `drop` faults are left to the
+  // handler, which knows how much of the body to take first.
+  void put_body(const std::string& pattern, Access access, Handler handler);
 
  private:
-  httplib::Server::Handler wrap(Access access, Handler handler);
-  static Reply run(Backend& backend, const httplib::Request& request, Access access,
-                   const Handler& handler, int stall_ms);
+  using Wrapped = std::function<void(const httplib::Request&, httplib::Response&,
+                                     const httplib::ContentReader*)>;
+  Wrapped wrap(Access access, Handler handler);
+  static Reply run(Call& call, Access access, const Handler& handler);
 
   httplib::Server& server_;
   Backend& backend_;

@@ -3,21 +3,13 @@
 #include <algorithm>
 
 #include "core/secrets.h"
+#include "db/columns.h"
 
 namespace tessel::service {
 namespace {
 
 nlohmann::json text_or_null(const SQLite::Column& column) {
   return column.isNull() ? nlohmann::json(nullptr) : nlohmann::json(column.getString());
-}
-
-void bind_optional(SQLite::Statement& statement, int index,
-                   const std::optional<std::string>& value) {
-  if (value) {
-    statement.bind(index, *value);
-  } else {
-    statement.bind(index);
-  }
 }
 
 }  // namespace

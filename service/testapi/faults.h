@@ -4,7 +4,6 @@
 
 #include <mutex>
 #include <optional>
-#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -19,16 +18,16 @@ struct Fault {
   std::string error = "internal";
   int delay_ms = 0;   // wait before handling
   bool drop = false;  // close the connection without answering
-  int stall_ms = 0;   // pause halfway through the request's write transaction
+  // Pause halfway through the request's write transaction, or through a storage PUT's body.
+  int stall_ms = 0;
+  bool no_etag = false;  // a storage PUT answers 2xx without its `etag`
 };
 
 // Faults planned by the test API, per route pattern, for the next N matching requests.
 class Faults {
  public:
   // Replaces the plan with {"faults": [{route, method?, status?, error?, delayMs?, drop?,
-  // stallMs?, count?, chance?}], "seed"?}; an empty list clears it. A rule with a `chance`
-  // (in thousandths) hits each matching request with that likelihood, drawn from `seed`, so a
-  // storm of faults can be replayed.
+  // stallMs?, noEtag?, count?}]}; an empty list clears it.
   std::optional<ApiError> plan(const nlohmann::json& body);
   void clear();
   // The fault for this request, counting it against its rule; never one for the test API.
@@ -40,11 +39,9 @@ class Faults {
     std::string method;
     Fault fault;
     int remaining = 1;
-    double chance = 1;
   };
   std::mutex mutex_;
   std::vector<Rule> rules_;
-  std::mt19937 dice_;
 };
 
 }  // namespace tessel::service

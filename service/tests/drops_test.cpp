@@ -47,6 +47,23 @@ TEST_F(DropsTest, PatchKeepsDerivedFieldsConsistent) {
   EXPECT_TRUE(drop["reviewedAt"].is_null());
 }
 
+TEST_F(DropsTest, ReadingAgainLeavesAReadyDropAndRefusesDraftsAndTheTrash) {
+  auto ids = add_drops("drops@example.com",
+                       json::array({{{"status", "failed"}, {"error", "socialcrawl_failed"}},
+                                    {{"status", "draft"}},
+                                    {{"deletedAt", "2025-01-01T00:00:00.000Z"}}}));
+  auto reprocess = [&](const std::string& id) {
+    return client().send("POST", "/api/tessel/drops/" + id + "/reprocess", json::object(), me_);
+  };
+  Answer read = reprocess(ids[0]);
+  ASSERT_EQ(read.status, 200);
+  EXPECT_EQ(read.body["status"], "ready");
+  EXPECT_TRUE(read.body["error"].is_null());
+  EXPECT_EQ(reprocess(ids[1]).status, 404);
+  EXPECT_EQ(reprocess(ids[2]).status, 404);
+  EXPECT_EQ(reprocess("no-such-drop").status, 404);
+}
+
 TEST_F(DropsTest, BulkUpdateAppliesToEveryListedDropInOneWrite) {
   json project = client().post("/api/tessel/projects", {{"name", "Trip"}}, me_).body;
   std::vector<std::string> ids = add_drops(

@@ -112,11 +112,7 @@ TEST_F(LimitsTest, EachLimitHoldsAndOnePastItIsRefused) {
        }},
       {"bulk tags", "POST", "/api/tessel/drops/bulk",
        [this](bool past) {
-         // The tag of the case before makes way: the drop itself holds 20 tags at most.
-         return json{{"ids", {drop_}},
-                     {"patch",
-                      {{"addTags", numbered("t", past ? 21 : 20)},
-                       {"removeTags", {std::string(48, 'g')}}}}};
+         return json{{"ids", {drop_}}, {"patch", {{"addTags", numbered("t", past ? 21 : 20)}}}};
        }},
       {"bulk id form", "POST", "/api/tessel/drops/bulk-delete",
        [this](bool past) {

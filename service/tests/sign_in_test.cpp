@@ -164,7 +164,8 @@ TEST_F(SignInTest, TokensAreStoredAsDigestsOnly) {
   std::string one_time =
       client().get("/api/auth/one-time-token/generate", {token, ""}).body["token"];
   std::string stored;
-  for (const auto& entry : std::filesystem::directory_iterator(data_folder())) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data_folder())) {
+    if (!entry.is_regular_file()) continue;
     std::ifstream file(entry.path(), std::ios::binary);
     stored.append(std::istreambuf_iterator<char>(file), {});
   }

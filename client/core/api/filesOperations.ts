@@ -1,14 +1,20 @@
 import type { Drop } from '../model/drop';
 import type { JsonObject } from '../model/json';
+import {
+  beginUploadSchema,
+  completeUploadSchema,
+  partUrlsSchema,
+  type PartUrl,
+} from '../model/uploadRequests';
 import { del, get, patch, post } from './operation';
 
-/** One row per endpoint of the files base; upload records are checked by the upload engine. */
+/** One row per endpoint of the files base; upload answers are checked by the upload engine. */
 export const filesOperations = {
-  beginUpload: post('/uploads').sends<JsonObject>().returns<JsonObject>(),
-  uploadPartUrls: post('/uploads/{id}/parts')
-    .sends<{ partNumbers: number[] }>()
-    .returns<{ parts: { partNumber: number; url: string }[] }>(),
-  completeUpload: post('/uploads/{id}/complete').sends<JsonObject>().returns<{ drop: Drop }>(),
+  beginUpload: post('/uploads').body(beginUploadSchema).returns<JsonObject>(),
+  uploadPartUrls: post('/uploads/{id}/parts').body(partUrlsSchema).returns<{ parts: PartUrl[] }>(),
+  completeUpload: post('/uploads/{id}/complete')
+    .body(completeUploadSchema)
+    .returns<{ drop: Drop }>(),
   uploadStatus: get('/uploads/{id}').returns<JsonObject>(),
   abortUpload: del('/uploads/{id}'),
 

@@ -69,9 +69,8 @@ export const serviceOperations = {
   dropNote: get('/drops/{id}/note').returns<NoteAnswer>(),
   dropAttachments: get('/drops/{id}/attachments').returns<DropsAnswer>(),
   bulkUpdate: post('/drops/bulk').body(bulkUpdateSchema).returns<DropsAnswer>(),
-  // Not keep-alive: WebKitGTK fails a keep-alive request whose body the tagging fetch re-wraps,
-  // and held deletions are awaited before the window closes or the app quits.
-  bulkDelete: post('/drops/bulk-delete').body(dropIdsSchema),
+  // Sent as the page may be going away (held deletions go on page hide and on close).
+  bulkDelete: post('/drops/bulk-delete').body(dropIdsSchema).keepalive(),
   bulkRestore: post('/drops/bulk-restore').body(dropIdsSchema).returns<DropsAnswer>(),
   purgeDrops: post('/drops/bulk-purge').body(dropIdsSchema),
 
@@ -87,7 +86,7 @@ export const serviceOperations = {
     .body(categoriesSchema)
     .returns<{ categories: Category[] }>()
     .field('categories'),
-  createCategory: post('/categories').body(newCategorySchema),
+  createCategory: post('/categories').body(newCategorySchema).returns<Category>(),
   renameTag: post('/tags/rename').body(tagRenameSchema),
   deleteTag: post('/tags/delete').body(tagDeleteSchema),
 

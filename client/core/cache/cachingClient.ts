@@ -52,7 +52,16 @@ export function createCachingClient(
   let pendingTimer: ReturnType<typeof setTimeout> | undefined;
 
   const keyOf = (name: string) => `${userId}:${workspaceKey}:${name}`;
-  const store = (key: string, value: unknown) => cache.set(key, value).catch(() => undefined);
+  // What this page last stored under each key of a small record, as JSON: an answer read again
+  // unchanged (the lists every tenth poll, the status at each) is not written again, and a
+  // write never holds up the reading of a large list.
+  const stored = new Map<string, string>();
+  const store = (key: string, value: unknown) => {
+    const text = JSON.stringify(value);
+    if (stored.get(key) === text) return;
+    stored.set(key, text);
+    cache.set(key, value).catch(() => stored.delete(key));
+  };
   const cached = (key: string) => cache.get<unknown>(key).catch(() => undefined);
 
   /**

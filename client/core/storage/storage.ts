@@ -1,4 +1,4 @@
-import type { StorageKey } from './storageKeys';
+import type { StorageArea, StorageKey } from './storageKeys';
 
 // The demo library must leave the user's own settings as they were.
 let libraryWritable = true;
@@ -46,6 +46,22 @@ export function removeKey(key: StorageKey): void {
     area(key)?.removeItem(key.name);
   } catch {
     // As for writeText.
+  }
+}
+
+/** The names of the stored keys of an area that begin with `prefix`. */
+export function storedNames(storageArea: StorageArea, prefix: string): string[] {
+  try {
+    const store = area({ name: prefix, area: storageArea, library: false });
+    if (!store) return [];
+    const names: string[] = [];
+    for (let index = 0; index < store.length; index += 1) {
+      const name = store.key(index);
+      if (name?.startsWith(prefix)) names.push(name);
+    }
+    return names;
+  } catch {
+    return [];
   }
 }
 

@@ -11,6 +11,9 @@ export interface StorageKey {
 const local = (name: string, library = false): StorageKey => ({ name, area: 'local', library });
 const session = (name: string): StorageKey => ({ name, area: 'session', library: false });
 
+/** The resume records of unfinished uploads, one key per resume key. */
+export const UPLOAD_PREFIX = 'tessel.upload:';
+
 /**
  * Every key the client keeps in the web view's storage. Each value's shape and default belong to
  * the code that owns the key; this table only names them, so no two owners can collide.
@@ -41,7 +44,7 @@ export const storageKeys = {
   firstRunBookmarks: local('tessel.firstRun.bookmarks'),
   importsKeep: local('tessel.imports.keep'),
   importsSince: local('tessel.imports.since'),
-  upload: (resumeKey: string) => local(`tessel.upload:${resumeKey}`),
+  upload: (resumeKey: string) => local(`${UPLOAD_PREFIX}${resumeKey}`),
   connectQueue: session('tessel.connect.queue'),
   celebrateOnboarded: session('tessel.celebrate.onboarded'),
 } as const;

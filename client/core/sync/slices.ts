@@ -14,8 +14,11 @@ export function nextTask(): Promise<void> {
   });
 }
 
-/** A page that is not shown gets no frames: it waits this long (ms) at most for one. */
-const FRAME_WAIT_MS = 1000;
+/**
+ * How long (ms) at most to wait for the frames: a page that is not shown gets none, and an engine
+ * with nothing new to draw may take a while to start drawing again.
+ */
+const FRAME_WAIT_MS = 50;
 
 /**
  * Lets the page draw what it has before going on: two frames, as a render that yields (rows

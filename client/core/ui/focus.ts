@@ -20,12 +20,13 @@ export function useFocusReturn() {
   const before = useRef<HTMLElement | null>(null);
   return {
     onOpenAutoFocus() {
-      const active = document.activeElement;
-      before.current = active instanceof HTMLElement && active !== document.body ? active : null;
+      // A dialog opened by a key pressed straight after another one closed can open before the
+      // first has handed the focus back (that waits a task), while nothing has it: the place the
+      // first was to return to is then this one's too.
+      if (!focusIsLost()) before.current = document.activeElement as HTMLElement;
     },
     onCloseAutoFocus(event: Event) {
       const target = before.current;
-      before.current = null;
       if (!target?.isConnected) return;
       event.preventDefault();
       target.focus();

@@ -5,7 +5,9 @@ import { formatListTime } from '../../core/i18n/format/dates';
 import type { Drop } from '../../core/model/drop';
 import type { InsidePlace } from '../derive/inside';
 import { dropFacts } from '../derive/facts';
+import { DropMenuButton } from '../dropmenu/DropMenuButton';
 import { platformName } from '../labels/viewLabel';
+import { FavoriteToggle } from './FavoriteToggle';
 import { titleText } from './titleText';
 import { Thumbnail } from './Thumbnail';
 import { useDropPointer } from './useDropPointer';
@@ -26,7 +28,6 @@ interface Props extends RowFlags {
   place: InsidePlace | undefined;
   /** The list's translator: one for all rows rather than one per row. */
   t: TFunction<'tessel'>;
-  onContextMenu?(dropId: string): void;
 }
 
 function placeOf(drop: Drop, t: TFunction<'tessel'>): string {
@@ -39,8 +40,8 @@ function placeOf(drop: Drop, t: TFunction<'tessel'>): string {
 /** One drop in the compact list. */
 export const CompactRow = memo(function CompactRow(props: Props) {
   const { drop, now, selected, active, selecting, inArchive, inTrash, place, t } = props;
-  const pointer = useDropPointer(drop);
-  const longPress = useLongPress(() => props.onContextMenu?.(drop.id));
+  const pointer = useDropPointer(drop, t);
+  const longPress = useLongPress();
   const title = titleText(drop, t);
   const unread = drop.reviewedAt === null && !drop.archived;
   const time = inTrash && drop.deletedAt ? drop.deletedAt : drop.savedAt;
@@ -54,9 +55,14 @@ export const CompactRow = memo(function CompactRow(props: Props) {
       data-selected={selected || undefined}
       data-active={active || undefined}
       aria-current={active ? 'true' : undefined}
-      draggable
       {...pointer}
-      {...longPress}
+      onPointerDown={(event) => {
+        pointer.onPointerDown(event);
+        longPress.onPointerDown(event);
+      }}
+      onPointerMove={longPress.onPointerMove}
+      onPointerUp={longPress.onPointerUp}
+      onPointerCancel={longPress.onPointerCancel}
     >
       <span className="row__lead">
         {selecting ? (
@@ -91,6 +97,10 @@ export const CompactRow = memo(function CompactRow(props: Props) {
           </time>
         </span>
         {place && <span className="row__passage">{place.snippet}</span>}
+      </span>
+      <span className="row__actions" data-own-click>
+        {!inTrash && <FavoriteToggle drop={drop} t={t} className="row__action" />}
+        <DropMenuButton dropId={drop.id} className="row__action" pointerOnly />
       </span>
     </div>
   );

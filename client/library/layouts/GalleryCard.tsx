@@ -6,10 +6,12 @@ import type { Drop } from '../../core/model/drop';
 import { authorLabel } from '../../core/model/labels';
 import { openOriginal, originalLink } from '../actions/openOriginal';
 import { dropFacts } from '../derive/facts';
+import { DropMenuButton } from '../dropmenu/DropMenuButton';
 import { PlatformIcon } from '../icons/PlatformIcon';
 import { useLibrary } from '../LibraryContext';
 import type { CardFields } from '../prefs/viewPrefs';
 import { titleText } from './titleText';
+import { FavoriteToggle } from './FavoriteToggle';
 import { Thumbnail } from './Thumbnail';
 import { useDropPointer } from './useDropPointer';
 
@@ -48,7 +50,7 @@ function Author({ drop, t }: { drop: Drop; t: TFunction<'tessel'> }) {
 export const GalleryCard = memo(function GalleryCard(props: Props) {
   const { drop, card, now, selected, active, activeTags, t } = props;
   const library = useLibrary();
-  const pointer = useDropPointer(drop);
+  const pointer = useDropPointer(drop, t);
   const title = titleText(drop, t);
   const facts = dropFacts(drop);
   const link = originalLink(drop);
@@ -61,7 +63,6 @@ export const GalleryCard = memo(function GalleryCard(props: Props) {
       data-active={active || undefined}
       aria-current={active ? 'true' : undefined}
       aria-label={title}
-      draggable
       {...pointer}
     >
       <div className="card__media">
@@ -89,6 +90,8 @@ export const GalleryCard = memo(function GalleryCard(props: Props) {
               <ExternalLink size={14} aria-hidden="true" />
             </button>
           )}
+          <FavoriteToggle drop={drop} t={t} className="card__action" />
+          <DropMenuButton dropId={drop.id} className="card__action" pointerOnly />
         </div>
         {drop.favorite && (
           <span className="card__star" role="img" aria-label={t('library.views.favorites')}>

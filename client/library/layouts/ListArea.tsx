@@ -2,6 +2,7 @@ import { useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { focusIsLost, hasInteracted } from '../../core/ui/focus';
 import { useLibrary, useLibraryState, useVisible } from '../LibraryContext';
+import { DropContextMenu } from '../dropmenu/DropContextMenu';
 import { BackToTop } from './BackToTop';
 import { CompactList } from './CompactList';
 import { EmptyStateView, type EmptyHandlers } from './EmptyStateView';
@@ -41,26 +42,28 @@ export function ListArea({ empty, uploads }: Props) {
   return (
     <div className="list-area">
       {/* Focusable, so the keyboard can scroll it and the library's keys act on it. */}
-      <div className="list-area__scroll" ref={scrollRef} tabIndex={0}>
-        {mode === 'loadError' && (
-          <ErrorState
-            title={t('library.empty.loadFailed')}
-            code={loadError ?? 'internal'}
-            onRetry={() => void library.refresh()}
-          />
-        )}
-        {mode === 'trashError' && (
-          <ErrorState
-            title={t('library.empty.trashFailed')}
-            code={trashError ?? 'internal'}
-            onRetry={() => void library.loadTrash()}
-          />
-        )}
-        {(mode === 'loading' || mode === 'trashLoading') && <LoadingRows />}
-        {mode === 'empty' && <EmptyStateView handlers={empty} uploads={uploads} />}
-        {mode === 'gallery' && <Gallery scrollRef={scrollRef} />}
-        {(mode === 'compact' || mode === 'table') && <CompactList scrollRef={scrollRef} />}
-      </div>
+      <DropContextMenu>
+        <div className="list-area__scroll" ref={scrollRef} tabIndex={0}>
+          {mode === 'loadError' && (
+            <ErrorState
+              title={t('library.empty.loadFailed')}
+              code={loadError ?? 'internal'}
+              onRetry={() => void library.refresh()}
+            />
+          )}
+          {mode === 'trashError' && (
+            <ErrorState
+              title={t('library.empty.trashFailed')}
+              code={trashError ?? 'internal'}
+              onRetry={() => void library.loadTrash()}
+            />
+          )}
+          {(mode === 'loading' || mode === 'trashLoading') && <LoadingRows />}
+          {mode === 'empty' && <EmptyStateView handlers={empty} uploads={uploads} />}
+          {mode === 'gallery' && <Gallery scrollRef={scrollRef} />}
+          {(mode === 'compact' || mode === 'table') && <CompactList scrollRef={scrollRef} />}
+        </div>
+      </DropContextMenu>
       <BackToTop scrollRef={scrollRef} />
     </div>
   );

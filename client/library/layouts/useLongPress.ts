@@ -3,8 +3,11 @@ import { useRef, type PointerEvent } from 'react';
 const HOLD_MS = 500;
 const SLOP_PX = 8;
 
-/** A touch press held 500 ms without moving more than 8 pixels. */
-export function useLongPress(onLongPress: () => void) {
+/**
+ * A touch press held 500 ms without moving more than 8 pixels opens the context menu where the
+ * finger is, as a right click there would.
+ */
+export function useLongPress() {
   const press = useRef<{ x: number; y: number; timer: ReturnType<typeof setTimeout> } | null>(null);
   const cancel = () => {
     if (press.current) clearTimeout(press.current.timer);
@@ -14,12 +17,16 @@ export function useLongPress(onLongPress: () => void) {
     onPointerDown(event: PointerEvent<HTMLElement>) {
       if (event.pointerType !== 'touch') return;
       cancel();
+      const element = event.currentTarget;
+      const { clientX, clientY } = event;
       press.current = {
-        x: event.clientX,
-        y: event.clientY,
+        x: clientX,
+        y: clientY,
         timer: setTimeout(() => {
           press.current = null;
-          onLongPress();
+          element.dispatchEvent(
+            new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX, clientY }),
+          );
         }, HOLD_MS),
       };
     },

@@ -90,6 +90,7 @@ export function Sidebar({
             icon={<Star {...ICON} />}
             label={t('library.views.favorites')}
             count={counts.favorites}
+            target={{ kind: 'favorites' }}
           />
         </div>
         {sections.map((model) => (
@@ -126,6 +127,7 @@ export function Sidebar({
             icon={<Archive {...ICON} />}
             label={t('library.views.archive')}
             count={counts.archive}
+            target={{ kind: 'archive' }}
           />
         )}
         {!config.hiddenViews.includes('trash') && (
@@ -134,6 +136,7 @@ export function Sidebar({
             icon={<Trash2 {...ICON} />}
             label={t('library.views.trash')}
             count={trashCount}
+            target={{ kind: 'trash' }}
           />
         )}
       </div>

@@ -1,6 +1,8 @@
 import type { DragEvent, KeyboardEvent, ReactNode } from 'react';
 import { useLibrary, useLibraryState } from '../LibraryContext';
 import type { ViewKey } from '../derive/viewKey';
+import type { DropTarget } from '../changes/dropTargets';
+import { targetValue } from '../drag/dropTargets';
 
 export interface RowDrag {
   onDragStart(event: DragEvent<HTMLElement>): void;
@@ -18,10 +20,12 @@ interface Props {
   /** A row that can be dragged moves by keys too: Alt with the up or down arrow. */
   onMove?(by: -1 | 1): void;
   title?: string;
+  /** Dragged drops can be dropped here. */
+  target?: DropTarget;
 }
 
 /** One view in the sidebar: a click opens it. */
-export function SidebarRow({ view, icon, label, count, drag, onMove, title }: Props) {
+export function SidebarRow({ view, icon, label, count, drag, onMove, title, target }: Props) {
   const library = useLibrary();
   const current = useLibraryState((state) => state.view === view);
   const onKeyDown = (event: KeyboardEvent<HTMLButtonElement>) => {
@@ -40,6 +44,7 @@ export function SidebarRow({ view, icon, label, count, drag, onMove, title }: Pr
       onClick={() => library.openView(view)}
       onKeyDown={onKeyDown}
       draggable={drag ? true : undefined}
+      data-drop-target={target && targetValue(target)}
       {...drag}
     >
       <span className="sidebar-row__icon">{icon}</span>

@@ -4,6 +4,8 @@ import { useTranslation } from 'react-i18next';
 import { useLibrary } from '../LibraryContext';
 import { platformName } from '../labels/viewLabel';
 import type { Rows } from '../prefs/sidebarConfig';
+import type { DropTarget } from '../changes/dropTargets';
+import { OPENER_ATTRIBUTE } from '../drag/dropTargets';
 import { ItemIcon } from './ItemIcon';
 import { movedBefore, movedOnePlace, type SectionItem, type SidebarSectionModel } from './sections';
 import { SectionMenu } from './SectionMenu';
@@ -38,6 +40,20 @@ function itemLabel(item: SectionItem, t: ReturnType<typeof useTranslation>['t'])
       return platformName(item.platform, t);
     case 'tag':
       return item.tag;
+  }
+}
+
+/** What dropping drops on a row does to them: file them there. */
+function targetOf(item: SectionItem): DropTarget | undefined {
+  switch (item.kind) {
+    case 'project':
+      return { kind: 'project', projectId: item.project.id };
+    case 'category':
+      return { kind: 'category', slug: item.category.slug };
+    case 'tag':
+      return { kind: 'tag', tag: item.tag };
+    default:
+      return undefined;
   }
 }
 
@@ -77,6 +93,7 @@ export function SidebarSectionView(props: Props) {
           className="sidebar-section__title"
           aria-expanded={!collapsed}
           onClick={props.onToggleCollapsed}
+          {...(collapsed ? { [OPENER_ATTRIBUTE]: '' } : {})}
         >
           <span>{title}</span>
           <ChevronRight size={12} aria-hidden="true" className="sidebar-section__chevron" />
@@ -100,6 +117,7 @@ export function SidebarSectionView(props: Props) {
               label={itemLabel(item, t)}
               count={item.count}
               drag={dragFor(item)}
+              target={targetOf(item)}
               onMove={
                 onReorder &&
                 ((by) => {
@@ -126,6 +144,8 @@ export function SidebarSectionView(props: Props) {
             <button
               type="button"
               className="sidebar-row sidebar-row--quiet"
+              // A drag resting on it shows the rest of the section (the tags page is a view).
+              {...(model.section !== 'tags' && !expanded ? { [OPENER_ATTRIBUTE]: '' } : {})}
               onClick={() =>
                 model.section === 'tags' ? library.openView('tags') : setExpanded(!expanded)
               }
