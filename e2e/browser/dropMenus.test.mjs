@@ -287,7 +287,10 @@ describe('changing drops from the list', () => {
     await page.keyboard.press('Enter');
     for (const id of ids) await serviceSays(id, (drop) => drop.tags.includes('from-the-bar'), 'tag');
     await page.keyboard.press('Escape');
-    assert.ok(await focusIsOn(page, '.selection-bar__button[aria-label="Tags"]'));
+    // The picker's focus scope gives the focus back a task after it is gone.
+    await eventually(() => focusIsOn(page, '.selection-bar__button[aria-label="Tags"]'), {
+      what: 'the focus back on Tags',
+    });
     await bar.getByRole('button', { name: 'Delete' }).click();
     for (const id of ids) await eventually(() => trashed(id), { timeoutMs: 15000 });
 
