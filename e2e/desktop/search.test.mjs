@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { driveApp, startDesktop, waitUntil } from '../lib/desktop.mjs';
+import { driveApp, signInApp, startDesktop, waitUntil } from '../lib/desktop.mjs';
 import { binaries } from '../lib/paths.mjs';
 import { runProcess } from '../lib/processes.mjs';
 import { startService } from '../lib/service.mjs';
@@ -49,18 +49,8 @@ describe('search in the real window', () => {
       },
     });
     assert.equal(seeded.status, 200);
-    const { token, user } = await service.signIn(ANN);
     app = await driveApp(desktop, binaries.tesselE2e);
-    await app.waitFor("return document.readyState === 'complete' && window.tesselHost !== undefined");
-    const stored = [
-      await app.invoke('account_token_set', { userId: user.id, token }),
-      await app.invoke('accounts_index_set', {
-        accounts: [{ userId: user.id, email: ANN, name: 'Ann', image: null }],
-      }),
-      await app.invoke('session_set', { token }),
-    ];
-    assert.deepEqual(stored, [{ ok: null }, { ok: null }, { ok: null }]);
-    await app.execute('location.reload()');
+    await signInApp(app, await service.signIn(ANN));
     await app.waitFor("return document.querySelectorAll('[role=\"listitem\"][data-drop-id]').length === 2", 30000);
     const [window] = await windows();
     await runProcess('xdotool', ['windowactivate', '--sync', window], { env: desktop.env });

@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { busProperty, driveApp, startDesktop, waitUntil } from '../lib/desktop.mjs';
+import { busProperty, driveApp, embeddedIcon, startDesktop, waitUntil } from '../lib/desktop.mjs';
 import { binaries, repoRoot } from '../lib/paths.mjs';
 import { runProcess } from '../lib/processes.mjs';
 
@@ -27,24 +27,6 @@ function closeWindow(app) {
 async function hideByClosing(app) {
   await closeWindow(app);
   await app.waitFor("return document.visibilityState === 'hidden'");
-}
-
-/** The centre of the app's icon in an XEmbed tray, once the tray has embedded it. */
-async function embeddedIcon(desktop) {
-  let icon;
-  await waitUntil(async () => {
-    for (const tray of (await sh(desktop, 'xdotool', ['search', '--class', 'trayer'])).split('\n').filter(Boolean)) {
-      const tree = (await runProcess('xwininfo', ['-tree', '-id', tray], { env: desktop.env })).output;
-      const found = tree.match(/"Tessel": \("tessel-e2e" "Tessel-e2e"\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)/);
-      if (found) {
-        const [, width, height, x, y] = found.map(Number);
-        icon = { x: x + Math.floor(width / 2), y: y + Math.floor(height / 2) };
-        return true;
-      }
-    }
-    return false;
-  }, 'the tray to embed the icon');
-  return icon;
 }
 
 describe('the tray on an XEmbed system tray', () => {

@@ -338,3 +338,39 @@ async function waitForHttp(url, timeoutMs = 10000) {
   }
   throw new Error(`${url} did not answer`);
 }
+
+/** The centre of the app's icon in an XEmbed tray, once the tray has embedded it. */
+export async function embeddedIcon(desktop) {
+  let icon;
+  await waitUntil(async () => {
+    const trays = await output(desktop.env, 'xdotool', ['search', '--class', 'trayer']);
+    for (const tray of trays.split('\n').filter(Boolean)) {
+      const tree = await output(desktop.env, 'xwininfo', ['-tree', '-id', tray]);
+      const found = tree.match(/"Tessel": \("tessel-e2e" "Tessel-e2e"\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)/);
+      if (found) {
+        const [, width, height, x, y] = found.map(Number);
+        icon = { x: x + Math.floor(width / 2), y: y + Math.floor(height / 2) };
+        return true;
+      }
+    }
+    return false;
+  }, 'the tray to embed the icon');
+  return icon;
+}
+
+/**
+ * Signs the real app in as `account` ({user, token} from the service), stored in its vault as
+ * the app itself would store it, and reloads the page into the library.
+ */
+export async function signInApp(app, { user, token }) {
+  await app.waitFor("return document.readyState === 'complete' && window.tesselHost !== undefined");
+  const stored = [
+    await app.invoke('account_token_set', { userId: user.id, token }),
+    await app.invoke('accounts_index_set', {
+      accounts: [{ userId: user.id, email: user.email, name: user.name ?? user.email, image: null }],
+    }),
+    await app.invoke('session_set', { token }),
+  ];
+  if (stored.some((answer) => !('ok' in answer))) throw new Error(`signing the app in: ${JSON.stringify(stored)}`);
+  await app.execute('location.reload()');
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 namespace tessel::platform {
@@ -10,6 +11,8 @@ class MainThread {
   virtual ~MainThread() = default;
   // Safe to call from any thread; the task runs later on the main thread.
   virtual void post(std::function<void()> task) = 0;
+  // Runs the task on the main thread once `delay` has passed.
+  virtual void post_after(std::chrono::milliseconds delay, std::function<void()> task) = 0;
 };
 
 }  // namespace tessel::platform

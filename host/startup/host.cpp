@@ -26,6 +26,9 @@ namespace {
 constexpr std::size_t kLogFileBytes = 1'000'000;
 constexpr std::size_t kLogFilesKept = 5;
 constexpr std::string_view kAppIconPath = "icons/tessel-256.png";
+// How long a quit waits for the page: its before-close tasks take 1.5 s at most, and the rest is
+// the bridge's round trip.
+constexpr std::chrono::milliseconds kQuitGrace{2500};
 
 // The compiled-in configuration, with its origins validated.
 struct Configuration {
@@ -115,6 +118,10 @@ void Host::create_updater(const config::DesktopConfig& configuration) {
 
 void Host::register_commands() {
   register_window_commands(dispatcher_, state_.app_info, [this] { return window_; });
+  dispatcher_.add_sync("quit_ready", {}, [this](const nlohmann::json&) -> Result<nlohmann::json> {
+    if (state_.quitting.load()) end_quit();
+    return nullptr;
+  });
   deep_link::register_deep_link_commands(dispatcher_, state_.deep_links);
   shell::register_shell_commands(dispatcher_, platform_.opener(), platform_.log());
   update::register_update_commands(dispatcher_, *updater_);
@@ -211,8 +218,13 @@ platform::WebViewHandlers Host::window_handlers() {
     platform_.application().exit(smoke_exit_status(state_.app_origins, url, succeeded));
   };
   handlers.close_requested = [this] {
-    return decide_close(tray_installed_ && platform_.tray().shown(), state_.quitting.load(),
-                        platform_.settings());
+    const bool quitting = state_.quitting.load();
+    const auto decision =
+        decide_close(tray_installed_ && platform_.tray().shown(), quitting, platform_.settings());
+    if (decision == platform::CloseDecision::cancel || quitting) return decision;
+    // A close that ends the app is a quit: the window goes at once, the app once the page is done.
+    platform_.main_thread().post([this] { quit(); });
+    return platform::CloseDecision::cancel;
   };
   handlers.bridge_message = [this](const std::string& page_url, const std::string& message,
                                    platform::BridgeReply reply) {
@@ -245,8 +257,21 @@ std::optional<std::string> Host::emit(const std::string& event, const nlohmann::
   return window_->emit(event, payload.dump());
 }
 
+// The page holds work that must reach the service before the app ends (held deletions, unsaved
+// text): quitting first hands it `before-quit`, and ends when the page answers `quit_ready` or
+// when its time is up, whichever comes first. A page that cannot be told is not waited for.
 void Host::quit() {
-  state_.quitting.exchange(true);
+  if (state_.quitting.exchange(true)) return;
+  if (emit("before-quit", nullptr)) {
+    end_quit();
+    return;
+  }
+  platform_.main_thread().post_after(kQuitGrace, [this] { end_quit(); });
+}
+
+void Host::end_quit() {
+  if (ended_) return;
+  ended_ = true;
   platform_.application().exit(0);
 }
 

@@ -59,7 +59,9 @@ class Host {
   void finish_setup();
   void create_main_window();
   platform::WebViewHandlers window_handlers();
+  // Quits once the page has run its before-close tasks (or has had its time for them).
   void quit();
+  void end_quit();
   std::string app_icon() const;
 
   platform::Platform& platform_;
@@ -79,6 +81,7 @@ class Host {
   bool smoke_finished_ = false;
   bool tray_installed_ = false;
   bool set_up_ = false;  // finish_setup() has run
+  bool ended_ = false;   // the quit has asked the event loop to end
 };
 
 }  // namespace tessel::startup

@@ -242,15 +242,49 @@ TEST(ClosePolicy, QuitFromTheTrayExitsEvenWithCloseToTrayOn) {
   EXPECT_TRUE(fixture.window().visible);
   fixture.platform.tray_icon.choose("quit");
   EXPECT_TRUE(fixture.host().state().quitting);
+  // The page first runs its before-close tasks, then says it is done.
+  ASSERT_FALSE(fixture.window().events.empty());
+  EXPECT_EQ(fixture.window().events.back().name, "before-quit");
+  EXPECT_FALSE(fixture.platform.app.exit_status.has_value());
+  fixture.invoke("quit_ready");
   EXPECT_EQ(fixture.platform.app.exit_status, 0);
   fixture.window().request_close();
   EXPECT_TRUE(fixture.window().closed);
 }
 
-TEST(ClosePolicy, WithoutATrayHostCloseExits) {
+TEST(ClosePolicy, AQuitEndsWithoutThePageWhenItNeverAnswersOrCannotBeTold) {
+  HostFixture silent;
+  silent.run();
+  silent.platform.tray_icon.choose("quit");
+  silent.platform.tray_icon.choose("quit");  // a second Quit waits for the same answer
+  EXPECT_FALSE(silent.platform.app.exit_status.has_value());
+  silent.platform.main.pass_time(std::chrono::milliseconds(2500));
+  silent.platform.main.run_pending();
+  EXPECT_EQ(silent.platform.app.exit_status, 0);
+
+  HostFixture unreachable;
+  unreachable.run();
+  unreachable.window().emit_error = "the page is gone";
+  unreachable.platform.tray_icon.choose("quit");
+  EXPECT_EQ(unreachable.platform.app.exit_status, 0);
+  // Not quitting, the page's answer changes nothing.
+  HostFixture idle;
+  idle.run();
+  idle.invoke("quit_ready");
+  EXPECT_FALSE(idle.platform.app.exit_status.has_value());
+}
+
+TEST(ClosePolicy, WithoutATrayHostCloseQuitsOnceThePageIsDone) {
   HostFixture fixture;
   fixture.run();
   fixture.platform.tray_icon.host_running = false;
+  fixture.window().request_close();
+  EXPECT_FALSE(fixture.window().visible);
+  fixture.platform.main.run_pending();
+  EXPECT_EQ(fixture.window().events.back().name, "before-quit");
+  EXPECT_FALSE(fixture.platform.app.exit_status.has_value());
+  fixture.invoke("quit_ready");
+  EXPECT_EQ(fixture.platform.app.exit_status, 0);
   fixture.window().request_close();
   EXPECT_TRUE(fixture.window().closed);
 }

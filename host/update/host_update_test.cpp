@@ -112,9 +112,11 @@ TEST_F(HostUpdateTest, LaterThenQuitInstallsWithoutARestart) {
   EXPECT_EQ(host.run({}), 0);
 
   ASSERT_NE(platform_.window(), nullptr);
-  ASSERT_EQ(platform_.window()->events.size(), 1u);
+  // Quitting first tells the page, so that it can finish what it has in hand.
+  ASSERT_EQ(platform_.window()->events.size(), 2u);
   EXPECT_EQ(platform_.window()->events[0].name, "update-ready");
   EXPECT_EQ(platform_.window()->events[0].payload, "\"3.7.0\"");
+  EXPECT_EQ(platform_.window()->events[1].name, "before-quit");
   const auto shown = platform_.dialog_service.shown();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, "v3.7.0 is ready. Restart to update.");

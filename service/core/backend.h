@@ -14,6 +14,8 @@
 #include "http/cors.h"
 #include "search/search_readers.h"
 #include "testapi/faults.h"
+#include "testapi/readings.h"
+#include "testapi/request_tally.h"
 #include "testapi/search_script.h"
 #include "testapi/status_overrides.h"
 #include "testapi/storage_puts.h"
@@ -34,6 +36,8 @@ struct Backend {
   Faults faults;
   SearchScript search_script;
   StatusOverrides status_overrides;
+  Readings readings;
+  RequestTally requests;
   CorsPolicy cors;
   UploadSettings uploads;
   ListNoteLimit list_note_limit;

@@ -21,9 +21,9 @@ Outcome<DropPatch> read_drop_patch(const nlohmann::json& body) {
                              "pinned", "reviewed", "note"});
   DropPatch patch;
   patch.title = blank_as_null(record.nullable_text("title", kTitle));
-  patch.categories = record.optional_list("categories", 0, 10, as_slug);
+  patch.categories = record.optional_list("categories", 0, kMaxCategoriesPerDrop, as_slug);
   patch.category = blank_as_null(record.nullable_text("category", {.max = 64, .trim = true}));
-  patch.tags = record.optional_list("tags", 0, 20, as_tag);
+  patch.tags = record.optional_list("tags", 0, kMaxTagsPerDrop, as_tag);
   patch.favorite = record.optional_flag("favorite");
   patch.archived = record.optional_flag("archived");
   patch.pinned = record.optional_flag("pinned");
@@ -50,10 +50,11 @@ Outcome<BulkUpdate> read_bulk_update(const nlohmann::json& body) {
   patch.archived = fields.optional_flag("archived");
   patch.pinned = fields.optional_flag("pinned");
   patch.reviewed = fields.optional_flag("reviewed");
-  patch.add_categories = fields.optional_list("addCategories", 1, 10, as_slug);
-  patch.remove_categories = fields.optional_list("removeCategories", 1, 10, as_slug);
-  patch.add_tags = fields.optional_list("addTags", 1, 20, as_tag);
-  patch.remove_tags = fields.optional_list("removeTags", 1, 20, as_tag);
+  patch.add_categories = fields.optional_list("addCategories", 1, kMaxCategoriesPerDrop, as_slug);
+  patch.remove_categories =
+      fields.optional_list("removeCategories", 1, kMaxCategoriesPerDrop, as_slug);
+  patch.add_tags = fields.optional_list("addTags", 1, kMaxTagsPerDrop, as_tag);
+  patch.remove_tags = fields.optional_list("removeTags", 1, kMaxTagsPerDrop, as_tag);
   for (auto [key, slot] : {std::pair{"addToProject", &patch.add_to_project},
                            std::pair{"removeFromProject", &patch.remove_from_project}}) {
     auto id = fields.optional_text(key, {.min = 1, .max = 36});

@@ -11,6 +11,10 @@
 
 namespace tessel::service {
 
+// The most tags and categories one drop carries, whichever write gives them.
+constexpr std::size_t kMaxTagsPerDrop = 20;
+constexpr std::size_t kMaxCategoriesPerDrop = 10;
+
 // Body of PATCH /drops/{id}.
 struct DropPatch {
   Patch<std::string> title;

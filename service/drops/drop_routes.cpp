@@ -39,20 +39,6 @@ Reply patch_drop(Call& call) {
   return Reply::json(*drop);
 }
 
-// The stand-in reads nothing from the web, so reading a drop again is done at once: what it had
-// read stays, and the drop is ready (a failed read is cleared). A draft is not read yet.
-Reply reprocess_drop(Call& call) {
-  DropStore drops(call.db(), call.workspace_id());
-  WriteTransaction write(call.db(), call.now);
-  auto drop = drops.find(call.path_part(1));
-  if (!drop || DropStore::in_trash(*drop) || (*drop)["status"] == "draft") return not_found();
-  (*drop)["status"] = "ready";
-  (*drop)["error"] = nullptr;
-  drops.update(write, *drop);
-  write.commit();
-  return Reply::json(*drop);
-}
-
 // Moves the listed drops that are outside the Trash into it, in one write.
 void trash_drops(Call& call, const std::vector<std::string>& ids) {
   DropStore drops(call.db(), call.workspace_id());
@@ -74,6 +60,14 @@ Reply delete_drop(Call& call) {
   return Reply::no_content();
 }
 
+// A drop may carry no more than a single write could give it: a bulk addition that would take
+// any listed drop past the limit is refused whole, with nothing written.
+std::optional<ApiError> over_limit(const nlohmann::json& drop) {
+  if (drop["tags"].size() > kMaxTagsPerDrop) return invalid_body("addTags");
+  if (drop["categories"].size() > kMaxCategoriesPerDrop) return invalid_body("addCategories");
+  return std::nullopt;
+}
+
 Reply bulk_update(Call& call) {
   auto update = read_bulk_update(call.body);
   if (!update.ok()) return update.error();
@@ -91,11 +85,29 @@ Reply bulk_update(Call& call) {
     if (i == ids.size() / 2) call.stall_inside_write();
     auto drop = drops.find(ids[i]);
     if (!drop || DropStore::in_trash(*drop)) continue;
-    if (apply_patch(*drop, patch, now)) drops.update(write, *drop);
+    if (apply_patch(*drop, patch, now)) {
+      if (auto refused = over_limit(*drop)) return *refused;
+      drops.update(write, *drop);
+    }
     answer.push_back(std::move(*drop));
   }
   write.commit();
   return Reply::json({{"drops", answer}});
+}
+
+// The stand-in reads no pages: the drop is read again at once (what it had read stays, and a
+// failed read is cleared), unless the test API holds it in reading, where it stays until the test
+// finishes it. A draft is not read yet.
+Reply reprocess_drop(Call& call) {
+  DropStore drops(call.db(), call.workspace_id());
+  WriteTransaction write(call.db(), call.now);
+  auto drop = drops.find(call.path_part(1));
+  if (!drop || DropStore::in_trash(*drop) || (*drop)["status"] == "draft") return not_found();
+  (*drop)["status"] = call.backend.readings.holds(call.path_part(1)) ? "reading" : "ready";
+  (*drop)["error"] = nullptr;
+  drops.update(write, *drop);
+  write.commit();
+  return Reply::json(*drop);
 }
 
 Reply bulk_delete(Call& call) {

@@ -118,6 +118,7 @@ Router::Wrapped Router::wrap(Access access, Handler handler) {
     // A route that serves ranges reads the header itself; the library would cut any answer by it,
     // past the end of a file and even through a refusal.
     const_cast<httplib::Request&>(request).ranges.clear();
+    if (backend.options.test_api) backend.requests.count(request.method, request.path);
     Fault fault = backend.options.test_api
                       ? backend.faults.take(request.method, request.path).value_or(Fault{})
                       : Fault{};

@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <optional>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -27,7 +28,9 @@ struct Fault {
 class Faults {
  public:
   // Replaces the plan with {"faults": [{route, method?, status?, error?, delayMs?, drop?,
-  // stallMs?, noEtag?, count?}]}; an empty list clears it.
+  // stallMs?, noEtag?, count?, chance?}], "seed"?}; an empty list clears it. A rule with a
+  // `chance` (in thousandths) hits each matching request with that likelihood, drawn from `seed`,
+  // so a storm of faults can be replayed.
   std::optional<ApiError> plan(const nlohmann::json& body);
   void clear();
   // The fault for this request, counting it against its rule; never one for the test API.
@@ -39,9 +42,11 @@ class Faults {
     std::string method;
     Fault fault;
     int remaining = 1;
+    double chance = 1;
   };
   std::mutex mutex_;
   std::vector<Rule> rules_;
+  std::mt19937 dice_;
 };
 
 }  // namespace tessel::service

@@ -1,6 +1,7 @@
 #include "testapi/test_routes.h"
 
 #include "auth/accounts.h"
+#include "drops/drop_store.h"
 #include "http/record_reader.h"
 #include "seed/demo_data.h"
 #include "seed/scenario.h"
@@ -29,6 +30,8 @@ Reply reset(Call& call) {
   call.backend.faults.clear();
   call.backend.search_script.clear();
   call.backend.status_overrides.clear();
+  call.backend.readings.clear();
+  call.backend.requests.clear();
   call.backend.clock.reset();
   call.backend.uploads.reset();
   call.backend.list_note_limit.reset();
@@ -106,6 +109,54 @@ Reply clock(Call& call) {
   return Reply::json({{"now", format_timestamp(call.backend.clock.now())}});
 }
 
+std::optional<std::string> workspace_of_drop(Database& db, const std::string& id) {
+  auto owner = db.statement("SELECT workspace_id FROM drops WHERE id = ?");
+  owner->bind(1, id);
+  if (!owner->executeStep()) return std::nullopt;
+  return owner->getColumn(0).getString();
+}
+
+// {"dropId", "hold": true} keeps a drop in reading (reading it again leaves it there);
+// {"dropId", "finish": "ready" | "failed", "error"?} finishes it. Answers the drop.
+Reply reading(Call& call) {
+  RecordReader record(call.body, {"dropId", "hold", "finish", "error"});
+  auto id = record.required_text("dropId", {.min = 1, .max = 64});
+  auto hold = record.optional_flag("hold");
+  auto finish = record.optional_text("finish", {.min = 1, .max = 16});
+  auto error = record.optional_text("error", {.min = 1, .max = 64});
+  if (!record.failed() && hold.has_value() == finish.has_value()) record.fail("finish");
+  if (!record.failed() && finish && *finish != "ready" && *finish != "failed") {
+    record.fail("finish");
+  }
+  if (record.failed()) return record.error();
+  auto workspace = workspace_of_drop(call.db(), *id);
+  if (!workspace) return not_found();
+  DropStore drops(call.db(), *workspace);
+  WriteTransaction write(call.db(), call.now);
+  auto drop = drops.find(*id);
+  if (!drop) return not_found();
+  if (hold) {
+    call.backend.readings.hold(*id);
+    (*drop)["status"] = "reading";
+    (*drop)["error"] = nullptr;
+  } else {
+    call.backend.readings.release(*id);
+    (*drop)["status"] = *finish;
+    (*drop)["error"] =
+        *finish == "failed" ? nlohmann::json(error.value_or("socialcrawl_failed")) : nullptr;
+  }
+  drops.update(write, *drop);
+  write.commit();
+  return Reply::json(*drop);
+}
+
+// What has been sent since the last reset (or the last `?clear=1`), by method and path.
+Reply requests(Call& call) {
+  nlohmann::json counts = call.backend.requests.snapshot();
+  if (call.request.get_param_value("clear") == "1") call.backend.requests.clear();
+  return Reply::json({{"counts", counts}});
+}
+
 }  // namespace
 
 void add_test_routes(Router& router) {
@@ -119,6 +170,8 @@ void add_test_routes(Router& router) {
   router.post("/__test/uploads", Access::Public, uploads);
   router.post("/__test/notes", Access::Public, notes);
   router.get("/__test/uploads/puts", Access::Public, storage_puts);
+  router.post("/__test/reading", Access::Public, reading);
+  router.get("/__test/requests", Access::Public, requests);
 }
 
 }  // namespace tessel::service

@@ -112,7 +112,11 @@ TEST_F(LimitsTest, EachLimitHoldsAndOnePastItIsRefused) {
        }},
       {"bulk tags", "POST", "/api/tessel/drops/bulk",
        [this](bool past) {
-         return json{{"ids", {drop_}}, {"patch", {{"addTags", numbered("t", past ? 21 : 20)}}}};
+         // The tag of the case before makes way: the drop itself holds 20 tags at most.
+         return json{{"ids", {drop_}},
+                     {"patch",
+                      {{"addTags", numbered("t", past ? 21 : 20)},
+                       {"removeTags", {std::string(48, 'g')}}}}};
        }},
       {"bulk id form", "POST", "/api/tessel/drops/bulk-delete",
        [this](bool past) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "service_fixture.h"
 
 namespace tessel::service::testing {
@@ -84,6 +86,28 @@ TEST_F(TransportTest, FaultsApplyToTheNextMatchingRequestsOnly) {
   EXPECT_EQ(client().get("/api/auth/get-session").status, 0);  // no answer at all
   EXPECT_EQ(client().get("/api/auth/get-session").status, 401);
   EXPECT_EQ(client().post("/__test/faults", {{"faults", {{{"route", "("}}}}}).status, 400);
+}
+
+TEST_F(TransportTest, FaultsByChanceHitAboutTheirShareAndReplayFromTheirSeed) {
+  auto storm = [&] {
+    json plan = {{"seed", 7},
+                 {"faults",
+                  {{{"route", "^/api/auth/sign-in-providers$"},
+                    {"status", 503},
+                    {"count", 1000},
+                    {"chance", 300}}}}};
+    EXPECT_EQ(client().post("/__test/faults", plan).status, 204);
+    std::string hits;
+    for (int n = 0; n < 100; ++n) {
+      hits += client().get("/api/auth/sign-in-providers").status == 503 ? 'x' : '.';
+    }
+    return hits;
+  };
+  std::string first = storm();
+  auto count = std::count(first.begin(), first.end(), 'x');
+  EXPECT_GT(count, 15);
+  EXPECT_LT(count, 45);
+  EXPECT_EQ(storm(), first);
 }
 
 TEST_F(TransportTest, FaultRulesNeverReachTheTestApi) {

@@ -12,6 +12,7 @@ import type { LocalCache } from '../../core/cache/cache';
 import { createCachingClient } from '../../core/cache/cachingClient';
 import { useMenuHandlers } from '../../core/chrome/menu/MenuCommandsProvider';
 import { TitleBar } from '../../core/chrome/TitleBar';
+import { keepNoticeFocus } from '../../core/ui/noticeFocus';
 import { installValidationMessages } from '../../core/model/zod';
 import type { RootUser } from '../../core/root/rootState';
 import { createLibrarySync } from '../../core/sync/librarySync';
@@ -58,6 +59,7 @@ export function SignedInShell({ info, user, fetch, cache, signOut }: SignedInShe
     () => createLibrarySync({ client, store: library.access, reportWriteFailure }),
     [client, reportWriteFailure],
   );
+  useEffect(() => keepNoticeFocus(), []);
   // Recent searches and drops are the user's; the inside search asks with the user's client.
   useEffect(() => {
     setSearchUser(user.id);

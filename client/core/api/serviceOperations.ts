@@ -69,8 +69,9 @@ export const serviceOperations = {
   dropNote: get('/drops/{id}/note').returns<NoteAnswer>(),
   dropAttachments: get('/drops/{id}/attachments').returns<DropsAnswer>(),
   bulkUpdate: post('/drops/bulk').body(bulkUpdateSchema).returns<DropsAnswer>(),
-  // Sent as the page may be going away (held deletions go on page hide and on close).
-  bulkDelete: post('/drops/bulk-delete').body(dropIdsSchema).keepalive(),
+  // Not keep-alive: WebKitGTK fails a keep-alive request whose body the tagging fetch re-wraps,
+  // and held deletions are awaited before the window closes or the app quits.
+  bulkDelete: post('/drops/bulk-delete').body(dropIdsSchema),
   bulkRestore: post('/drops/bulk-restore').body(dropIdsSchema).returns<DropsAnswer>(),
   purgeDrops: post('/drops/bulk-purge').body(dropIdsSchema),
 

@@ -25,6 +25,7 @@ const openExternal = (url: string) => {
  */
 export async function boot(SignedIn: SignedInView): Promise<void> {
   installLinkGuards(openExternal);
+  desktopBridge.answerQuits();
   // Nothing is drawn before the host has answered: its origins decide every request.
   const info = await desktopBridge.appInfo();
   const locale = startupLocale();

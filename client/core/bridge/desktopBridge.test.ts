@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { registerBeforeClose } from '../boot/beforeClose';
 import { desktopBridge } from './desktopBridge';
 import type { TesselHost } from './tesselHost';
 
@@ -137,6 +138,24 @@ describe('desktopBridge', () => {
     await Promise.resolve();
     expect(first).toEqual([]);
     expect(second).toEqual(['tessel://signin?token=once-only']);
+    stop();
+  });
+
+  it('answers a quit only once the before-close tasks have run', async () => {
+    let finish: () => void = () => undefined;
+    const unregister = registerBeforeClose(
+      () =>
+        new Promise<void>((done) => {
+          finish = done;
+        }),
+    );
+    const stop = desktopBridge.answerQuits();
+    fake.emit('before-quit', null);
+    await Promise.resolve();
+    expect(fake.calls).toEqual([]);
+    finish();
+    await vi.waitFor(() => expect(fake.calls).toEqual([{ command: 'quit_ready', args: {} }]));
+    unregister();
     stop();
   });
 });

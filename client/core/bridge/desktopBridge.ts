@@ -43,6 +43,16 @@ export const desktopBridge = {
     startDrag: (): Promise<void> => invoke('window_start_drag'),
     onResized: (handler: () => void): Unsubscribe => listen('window-resized', () => handler()),
   },
+  /**
+   * Lets the host quit only once the before-close tasks have run (at most 1.5 s): it tells the
+   * page with `before-quit` and waits for `quit_ready`.
+   */
+  answerQuits: (): Unsubscribe =>
+    listen('before-quit', () => {
+      void runBeforeCloseTasks().finally(() => {
+        invoke('quit_ready').catch(() => undefined);
+      });
+    }),
   appInfo: (): Promise<AppInfo> => invoke('app_info'),
   sessionGet: (): Promise<string | null> => invoke('session_get'),
   sessionSet: (token: string): Promise<void> => invoke('session_set', { token }),

@@ -117,6 +117,31 @@ describe('undo', () => {
     expect(shown.at(-1)).toMatchObject({ type: 'nothingToUndo' });
   });
 
+  it('an undo made before the answer takes that change back, once it has landed', async () => {
+    const { service, ids, changes, shown, drop } = await setup(2);
+    const [one, two] = ids as [string, string];
+    await changes.toggleFavorite([one]);
+    for (const pending of [
+      { line: `PATCH /drops/${one}`, change: () => changes.togglePin([one]) },
+      { line: 'POST /drops/bulk', change: () => changes.toggleFavorite(ids) },
+    ]) {
+      const held = service.hold(pending.line.split(' ')[1] as string);
+      const changing = pending.change();
+      await held.arrived;
+      const undoing = changes.undo();
+      // Nothing goes out before the change's own write has been answered.
+      const sent = service.sent.length;
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      expect(service.sent.length).toBe(sent);
+      held.release();
+      await Promise.all([changing, undoing]);
+      expect(shown.at(-1)).toMatchObject({ type: 'undone' });
+    }
+    expect(drop(one)).toMatchObject({ favorite: true, pinnedAt: null });
+    expect(drop(two).favorite).toBe(false);
+    expect(service.sent.at(-1)?.body).toEqual({ ids: [two], patch: { favorite: false } });
+  });
+
   it('groups drops whose inverse is the same', async () => {
     const { service, ids, changes } = await setup(4, (n) => ({ tags: n < 2 ? ['x'] : [] }));
     await changes.removeTagFrom(ids, 'x');

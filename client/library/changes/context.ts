@@ -43,7 +43,10 @@ export interface ChangeContext {
   isLatestWrite(id: string, write: number): boolean;
   /** Keeps a request in view until it settles, so that closing the window waits for it. */
   track<T>(request: Promise<T>): Promise<T>;
-  /** Pushes an undo entry and shows its notice with "Undo"; answers the notice's id. */
+  /**
+   * Shows the entry's notice with "Undo", pushing the entry unless it is on the stack already;
+   * answers the notice's id.
+   */
   offerUndo(entry: UndoEntry, notice: LibraryNotice, deletedIds?: readonly string[]): number;
 }
 

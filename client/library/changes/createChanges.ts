@@ -68,7 +68,7 @@ export function createChanges(library: Library) {
       return request;
     },
     offerUndo(entry, notice, deletedIds) {
-      undoStack.push(entry);
+      if (!undoStack.includes(entry)) undoStack.push(entry);
       const offered: LibraryNotice = { ...notice, undo: () => void undoFromNotice(entry) };
       entry.noticeId = deletedIds
         ? notices.showDeleted(deletedIds, offered)

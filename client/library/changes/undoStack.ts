@@ -27,6 +27,7 @@ export function createUndoStack() {
       entries = entries.filter((other) => other !== entry);
       return entries.length < before;
     },
+    includes: (entry: UndoEntry): boolean => entries.includes(entry),
     get size(): number {
       return entries.length;
     },

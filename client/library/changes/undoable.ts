@@ -7,6 +7,7 @@ import { viewParts } from '../derive/viewKey';
 import { uniq, type ChangeContext } from './context';
 import { chooseMoveTo, followLeavingDrops } from './leaveView';
 import type { LibraryNotice } from './notices';
+import type { UndoEntry } from './undoStack';
 import { groupedInverses } from './patches';
 import { writeMany, writeOne } from './writes';
 
@@ -44,22 +45,47 @@ export async function undoableChange(
   const targets = drops.map((drop) => drop.id);
   const inverses = groupedInverses(drops, patch);
   const moveTo = leaves ? chooseMoveTo(context.library, targets) : null;
-  const failure = await writeMany(context, targets, patch, {
+  const written = writeMany(context, targets, patch, {
     applied: () => {
       if (leaves) followLeavingDrops(context.library, targets, moveTo);
     },
   });
   const changed = inverses.reduce((sum, group) => sum + group.ids.length, 0);
-  if (failure !== null || changed === 0) return;
-  context.offerUndo(
-    {
-      run: () =>
-        allWritten(
-          inverses.map((group) => writeMany(context, group.ids, group.patch, { quiet: true })),
-        ),
-    },
-    notice(changed),
+  if (changed === 0) {
+    await written;
+    return;
+  }
+  const entry = undoableFrom(context, written, () =>
+    allWritten(
+      inverses.map((group) => writeMany(context, group.ids, group.patch, { quiet: true })),
+    ),
   );
+  if ((await written) === null && context.undo.includes(entry)) {
+    context.offerUndo(entry, notice(changed));
+  }
+}
+
+/**
+ * Puts the change on the undo stack as it is made, not once the service has answered: an undo
+ * pressed meanwhile takes this change back (not the one before it), and its write goes out only
+ * after the change's own has landed. A change that failed has been put back already, so it
+ * leaves the stack and its undo does nothing.
+ */
+function undoableFrom(
+  context: ChangeContext,
+  written: Promise<string | null>,
+  takeBack: () => Promise<void>,
+): UndoEntry {
+  const entry: UndoEntry = {
+    run: async () => {
+      if ((await written) === null) await takeBack();
+    },
+  };
+  context.undo.push(entry);
+  void written.then((failure) => {
+    if (failure !== null) context.undo.take(entry);
+  });
+  return entry;
 }
 
 type Flag = 'favorite' | 'pinned' | 'archived';
@@ -90,10 +116,11 @@ export async function toggle(
   const value = !drops.every(flagOf[flag]);
   if (drops.length === 1 && flag !== 'archived') {
     const id = (drops[0] as Drop).id;
-    if ((await writeOne(context, id, { [flag]: value })) !== null) return;
-    context.undo.push({
-      run: () => allWritten([writeOne(context, id, { [flag]: !value }, { quiet: true })]),
-    });
+    const written = writeOne(context, id, { [flag]: value });
+    undoableFrom(context, written, () =>
+      allWritten([writeOne(context, id, { [flag]: !value }, { quiet: true })]),
+    );
+    await written;
     return;
   }
   await undoableChange(

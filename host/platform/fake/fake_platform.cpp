@@ -14,6 +14,24 @@ void FakeMainThread::post(std::function<void()> task) {
   ready_.notify_one();
 }
 
+void FakeMainThread::post_after(std::chrono::milliseconds delay, std::function<void()> task) {
+  std::lock_guard lock(mutex_);
+  delayed_.emplace_back(delay, std::move(task));
+}
+
+void FakeMainThread::pass_time(std::chrono::milliseconds elapsed) {
+  std::vector<std::function<void()>> due;
+  {
+    std::lock_guard lock(mutex_);
+    std::erase_if(delayed_, [&](auto& entry) {
+      if (entry.first > elapsed) return false;
+      due.push_back(std::move(entry.second));
+      return true;
+    });
+  }
+  for (auto& task : due) post(std::move(task));
+}
+
 std::size_t FakeMainThread::run_pending() {
   std::size_t ran = 0;
   while (run_one(0)) ++ran;

@@ -18,6 +18,10 @@ using Journal = std::vector<std::string>;
 class FakeMainThread final : public MainThread {
  public:
   void post(std::function<void()> task) override;
+  // Kept until `pass_time` says their time has come.
+  void post_after(std::chrono::milliseconds delay, std::function<void()> task) override;
+  // Queues the delayed tasks due within `elapsed` from their posting, in order.
+  void pass_time(std::chrono::milliseconds elapsed);
   // Runs queued tasks until the queue is empty; answers how many ran.
   std::size_t run_pending();
   // Waits up to `timeout_ms` for a task, then runs it; false on timeout.
@@ -27,6 +31,7 @@ class FakeMainThread final : public MainThread {
   std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<std::function<void()>> tasks_;
+  std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> delayed_;
 };
 
 class FakeApplication final : public Application {

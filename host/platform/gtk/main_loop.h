@@ -8,6 +8,7 @@ namespace tessel::platform::gtk {
 class GlibMainThread final : public MainThread {
  public:
   void post(std::function<void()> task) override;
+  void post_after(std::chrono::milliseconds delay, std::function<void()> task) override;
 };
 
 }  // namespace tessel::platform::gtk
