@@ -66,7 +66,7 @@ export interface LibraryShellProps {
   commands?: LibraryCommands;
   /** Uploads are offered (empty states). */
   uploads?: boolean;
-  /** What the shell adds to the drop menu and pickers: making categories and projects. */
+  /** What the shell adds to the drop menu and pickers: asking the assistant. */
   shellActions?: ShellActions;
 }
 
