@@ -189,6 +189,7 @@ export function LibraryShell(props: LibraryShellProps) {
               onHide={() => setSidebar({ open: false, reopened: true })}
               onNewDrop={commands.newDrop}
               onNewProject={commands.newProject}
+              organise={changes}
             />
           )}
           <LibraryMain
