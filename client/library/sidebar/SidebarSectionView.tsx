@@ -143,7 +143,10 @@ export function SidebarSectionView(props: Props) {
             type="button"
             className="sidebar-section__action"
             aria-label={newLabel}
-            onClick={() => setAdding(true)}
+            onClick={() => {
+              if (collapsed) props.onToggleCollapsed();
+              setAdding(true);
+            }}
           >
             <Plus size={14} aria-hidden="true" />
           </button>
