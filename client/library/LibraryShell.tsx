@@ -32,6 +32,8 @@ import { useRememberOpened } from './searchbox/useRememberOpened';
 import { Sidebar } from './sidebar/Sidebar';
 import type { Library } from './store/createLibrary';
 import { changesOf, library as clientLibrary } from './store/libraryInstance';
+import { TagDialogs } from './tags/TagDialogs';
+import type { TagDialog } from './tags/tagDialog';
 import { TagsPage, type TagHandlers } from './tags/TagsPage';
 import { viewParts } from './derive/viewKey';
 
@@ -40,7 +42,6 @@ export type LibraryCommands = Partial<
   Omit<KeyHandlers, 'toggleSidebar' | 'toggleTheme' | 'switchWorkspace' | 'openOriginal'>
 > &
   EmptyHandlers &
-  TagHandlers &
   PaletteCommands & {
     newDrop?(): void;
     newProject?(): void;
@@ -66,24 +67,25 @@ export interface LibraryShellProps {
   commands?: LibraryCommands;
   /** Uploads are offered (empty states). */
   uploads?: boolean;
-  /** What the shell adds to the drop menu and pickers: making categories and projects. */
+  /** What the shell adds to the drop menu and pickers: asking the assistant. */
   shellActions?: ShellActions;
 }
 
 interface MainProps {
   commands: LibraryCommands;
+  tagHandlers: TagHandlers;
   uploads: boolean;
   onEmptyTrash(count: number): void;
 }
 
-function LibraryMain({ commands, uploads, onEmptyTrash }: MainProps) {
+function LibraryMain({ commands, tagHandlers, uploads, onEmptyTrash }: MainProps) {
   const view = useLibraryState((state) => state.view);
   const family = viewParts(view).family;
   if (family === 'tags') {
     return (
       <main className="library__main">
         <ViewHeader />
-        <TagsPage handlers={commands} />
+        <TagsPage handlers={tagHandlers} />
       </main>
     );
   }
@@ -120,6 +122,15 @@ export function LibraryShell(props: LibraryShellProps) {
     [changes, shellActions],
   );
   const [picking, setPicking] = useState<Picking | null>(null);
+  const [tagDialog, setTagDialog] = useState<TagDialog | null>(null);
+  const tagHandlers = useMemo<TagHandlers>(
+    () => ({
+      rename: (tag) => setTagDialog({ kind: 'rename', tag }),
+      merge: (tag) => setTagDialog({ kind: 'merge', tag }),
+      delete: (tag) => setTagDialog({ kind: 'delete', tag }),
+    }),
+    [],
+  );
   // M, C and T open a picker for the targets; the Trash's drops take none.
   const picker = (kind: PickerKind) => (ids: string[]) => {
     if (library.store.getState().view !== 'trash') setPicking({ kind, ids });
@@ -178,10 +189,12 @@ export function LibraryShell(props: LibraryShellProps) {
               onHide={() => setSidebar({ open: false, reopened: true })}
               onNewDrop={commands.newDrop}
               onNewProject={commands.newProject}
+              organise={changes}
             />
           )}
           <LibraryMain
             commands={commands}
+            tagHandlers={tagHandlers}
             uploads={props.uploads ?? false}
             onEmptyTrash={(count) => setPurge({ kind: 'empty', count })}
           />
@@ -198,6 +211,7 @@ export function LibraryShell(props: LibraryShellProps) {
           }}
         />
         <PickerDialog picking={picking} onClose={() => setPicking(null)} />
+        <TagDialogs dialog={tagDialog} onDialog={setTagDialog} changes={changes} />
       </DropActionsProvider>
     </LibraryProvider>
   );

@@ -19,7 +19,10 @@ export { library, changes } from './store/libraryInstance';
 // Changing drops, by name: updateDrop, addTag, removeTag, setNote, bulkUpdate, toggleFavorite,
 // togglePin, toggleArchive, addToCategory, removeFromCategory, addTagTo, removeTagFrom,
 // addToProject, removeFromProject, viewRemoval, removeFromView, deleteDrops, restoreDrops,
-// purgeDrops, emptyTrash, reprocess, copyLink, copyContents, duplicate, undo, dropOnTarget.
+// purgeDrops, emptyTrash, reprocess, copyLink, copyContents, duplicate, undo, dropOnTarget;
+// tags, categories and projects: renameTag, deleteTag, createCategory, renameCategory,
+// describeCategory, moveCategory, deleteCategory, createProject, updateProject, moveProject,
+// deleteProject.
 export * from './changes/operations';
 export { createChanges, type Changes } from './changes/createChanges';
 export type { ChangeServices, ChangesClient } from './changes/context';

@@ -160,6 +160,28 @@ describe('the client service clients against the stand-in service', () => {
     assert.deepEqual((await client.listProjects()).map((each) => each.id), [later.id]);
   });
 
+  test('renaming a tag onto another merges them; a deleted category leaves every drop', async () => {
+    const both = await client.createDrop({ url: 'https://example.com/both', tags: ['old-tag', 'new-tag'] });
+    const one = await client.createDrop({ note: 'Tagged once', tags: ['old-tag'] });
+    const renamed = await client.renameTag({ from: '#Old-Tag', to: 'new-tag' });
+    renamed.drops.forEach((drop) => assertShape(drop, DROP, 'renamed drop'));
+    assert.deepEqual(renamed.drops.map((drop) => drop.id).sort(), [both.drop.id, one.drop.id].sort());
+    const tagsOf = async (id) => (await client.listDrops()).drops.find((drop) => drop.id === id).tags;
+    assert.deepEqual(await tagsOf(both.drop.id), ['new-tag']);
+    assert.deepEqual(await tagsOf(one.drop.id), ['new-tag']);
+    assert.equal((await client.deleteTag({ tag: 'new-tag' })).drops.length, 2);
+    assert.deepEqual(await tagsOf(both.drop.id), []);
+
+    const doomed = await client.createCategory({ name: 'Doomed' });
+    const filed = await client.createDrop({ note: 'Filed', categories: [doomed.slug, 'videos'] });
+    assert.equal(filed.drop.category, doomed.slug);
+    const kept = (await client.listCategories()).filter((category) => category.slug !== doomed.slug);
+    await client.saveCategories({ categories: kept.map((category, position) => ({ ...category, position })) });
+    const reloaded = await client.listDrops();
+    assert.ok(reloaded.drops.every((drop) => !drop.categories.includes(doomed.slug)));
+    assert.equal(reloaded.drops.find((drop) => drop.id === filed.drop.id).category, 'videos');
+  });
+
   test('settings and the one-time token', async () => {
     const settings = await client.getSettings();
     assert.equal(typeof settings, 'object');

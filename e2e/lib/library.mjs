@@ -1,5 +1,6 @@
 import { launchBrowser, screenshot } from './browser.mjs';
 import { startHarness } from './harness.mjs';
+import { startService } from './service.mjs';
 import { storeAccounts } from './signedIn.mjs';
 
 /**
@@ -36,5 +37,29 @@ export function libraryOpener(harness, name) {
       return page;
     },
     close: () => browser?.close(),
+  };
+}
+
+/**
+ * A stand-in laid with `scenario`, `email` signed in on a harness, and an opener of its library;
+ * `stop` ends them all.
+ */
+export async function seededLibrary(scenario, email, name) {
+  const service = await startService();
+  const seeded = await service.request('POST', '/__test/seed', { body: scenario });
+  if (seeded.status !== 200) throw new Error(`seeding: ${seeded.status}`);
+  const { account, drops, harness } = await signedInHarness(service, email);
+  const opener = libraryOpener(harness, name);
+  return {
+    service,
+    account,
+    drops,
+    harness,
+    opener,
+    async stop() {
+      await opener.close();
+      await harness.stop();
+      await service.remove();
+    },
   };
 }

@@ -16,6 +16,7 @@
 #include "library/project_routes.h"
 #include "library/settings_routes.h"
 #include "library/status_routes.h"
+#include "library/tag_routes.h"
 #include "search/search_routes.h"
 #include "seed/demo_data.h"
 #include "seed/demo_media_routes.h"
@@ -113,6 +114,7 @@ void Service::add_routes() {
   add_comment_routes(router);
   add_category_routes(router);
   add_project_routes(router);
+  add_tag_routes(router);
   add_settings_routes(router);
   add_search_routes(router);
   add_upload_routes(router);

@@ -65,6 +65,15 @@ void apply_flags(json& drop, const std::optional<bool>& favorite,
   if (reviewed) set_stamp_flag(drop, "reviewedAt", *reviewed, now);
 }
 
+void replace_item(json& list, const std::string& from, const std::optional<std::string>& to) {
+  std::vector<std::string> kept;
+  for (const auto& item : strings_of(list)) {
+    const std::string* value = item == from ? (to ? &*to : nullptr) : &item;
+    if (value && std::find(kept.begin(), kept.end(), *value) == kept.end()) kept.push_back(*value);
+  }
+  list = list_of(kept);
+}
+
 }  // namespace
 
 json make_drop_record(const std::string& kind, const std::string& platform, Millis saved_at,
@@ -152,6 +161,22 @@ bool apply_patch(json& drop, const BulkPatch& patch, const std::string& now) {
   if (patch.remove_tags) remove_items(drop["tags"], *patch.remove_tags);
   if (patch.add_to_project) add_items(drop["projectIds"], {*patch.add_to_project});
   if (patch.remove_from_project) remove_items(drop["projectIds"], {*patch.remove_from_project});
+  settle_drop_record(drop);
+  return drop != before;
+}
+
+bool rename_tag(json& drop, const std::string& from, const std::optional<std::string>& to) {
+  const json before = drop;
+  replace_item(drop["tags"], from, to);
+  replace_item(drop["aiTags"], from, to);
+  settle_drop_record(drop);
+  return drop != before;
+}
+
+bool remove_categories(json& drop, const std::vector<std::string>& slugs) {
+  const json before = drop;
+  remove_items(drop["categories"], slugs);
+  remove_items(drop["aiCategories"], slugs);
   settle_drop_record(drop);
   return drop != before;
 }

@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "auth/users.h"
 #include "core/clock.h"
@@ -23,5 +25,13 @@ void settle_drop_record(nlohmann::json& drop);
 // Apply a patch to a drop record; true when anything changed. `now` is an ISO timestamp.
 bool apply_patch(nlohmann::json& drop, const DropPatch& patch, const std::string& now);
 bool apply_patch(nlohmann::json& drop, const BulkPatch& patch, const std::string& now);
+
+// Puts `to` where `from` stood in the drop's tags and AI tags, or takes `from` off when there is
+// no `to`; each list keeps every tag once. True when anything changed.
+bool rename_tag(nlohmann::json& drop, const std::string& from,
+                const std::optional<std::string>& to);
+
+// Takes the categories off the drop (its main category follows); true when anything changed.
+bool remove_categories(nlohmann::json& drop, const std::vector<std::string>& slugs);
 
 }  // namespace tessel::service

@@ -99,12 +99,25 @@ std::optional<nlohmann::json> DropStore::find_by_url(const std::string& url) {
 }
 
 std::vector<nlohmann::json> DropStore::in_project(const std::string& project_id) {
-  auto query = db_.statement(
-      "SELECT doc FROM drops WHERE workspace_id = ? AND EXISTS "
-      "(SELECT 1 FROM json_each(drops.doc, '$.projectIds') WHERE value = ?)");
-  query->bind(1, workspace_id_);
-  query->bind(2, project_id);
+  return holding({"projectIds"}, {project_id});
+}
+
+std::vector<nlohmann::json> DropStore::holding(const std::vector<std::string>& fields,
+                                               const std::vector<std::string>& values) {
   std::vector<nlohmann::json> drops;
+  if (fields.empty() || values.empty()) return drops;
+  // The values travel as one bound JSON array, so the statement's text depends on the fields
+  // alone and is kept for reuse.
+  std::string text = "SELECT doc FROM drops WHERE workspace_id = ?1 AND (";
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) text += " OR ";
+    text += "EXISTS (SELECT 1 FROM json_each(drops.doc, '$." + fields[i] +
+            "') WHERE value IN (SELECT value FROM json_each(?2)))";
+  }
+  text += ")";
+  auto query = db_.statement(text);
+  query->bind(1, workspace_id_);
+  query->bind(2, nlohmann::json(values).dump());
   while (query->executeStep())
     drops.push_back(nlohmann::json::parse(query->getColumn(0).getString()));
   return drops;

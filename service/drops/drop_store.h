@@ -31,6 +31,10 @@ class DropStore {
   std::optional<nlohmann::json> find_by_url(const std::string& url);
   // Drops that belong to the project, the Trash included.
   std::vector<nlohmann::json> in_project(const std::string& project_id);
+  // Drops, the Trash included, whose list under any of `fields` (wire names fixed by the caller,
+  // never outside text) holds one of `values`.
+  std::vector<nlohmann::json> holding(const std::vector<std::string>& fields,
+                                      const std::vector<std::string>& values);
 
   void insert(WriteTransaction& write, nlohmann::json& drop);
   // Saves a changed drop; `deletedAt` decides whether it is in the Trash.

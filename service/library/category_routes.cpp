@@ -4,6 +4,8 @@
 #include <set>
 
 #include "core/text.h"
+#include "drops/drop_record.h"
+#include "drops/drop_store.h"
 #include "http/record_reader.h"
 #include "library/category_store.h"
 
@@ -37,6 +39,15 @@ Reply list_categories(Call& call) {
   return Reply::json({{"categories", CategoryStore(call.db(), call.workspace_id()).list()}});
 }
 
+// A category left out of the list is gone from every drop too, in the same write, the Trash
+// included: otherwise the next full load would bring it back.
+void strip_categories(Call& call, WriteTransaction& write, const std::vector<std::string>& slugs) {
+  DropStore drops(call.db(), call.workspace_id());
+  for (auto& drop : drops.holding({"categories", "aiCategories"}, slugs)) {
+    if (remove_categories(drop, slugs)) drops.update(write, drop);
+  }
+}
+
 // The whole list is sent each time; it is stored in the order of its positions.
 Reply save_categories(Call& call) {
   RecordReader record(call.body, {"categories"});
@@ -62,7 +73,13 @@ Reply save_categories(Call& call) {
 
   CategoryStore store(call.db(), call.workspace_id());
   WriteTransaction write(call.db(), call.now);
+  std::vector<std::string> removed;
+  for (const auto& category : store.list()) {
+    std::string slug = category["slug"].get<std::string>();
+    if (!slugs.contains(slug)) removed.push_back(std::move(slug));
+  }
   store.replace(categories);
+  strip_categories(call, write, removed);
   write.commit();
   return Reply::json({{"categories", store.list()}});
 }

@@ -9,7 +9,6 @@ import type { SyncIndicatorAction } from '../../core/sync/syncIndicator';
 import { changes, HeaderSearch, LibraryShell, type Library } from '../../library';
 import { ShellSyncIndicator } from './ShellSyncIndicator';
 import { useCreateProject } from './useCreateProject';
-import { useCreators } from './useCreators';
 import { useLibraryLoading } from './useLibraryLoading';
 
 interface Props {
@@ -55,8 +54,7 @@ export function ShellLibrary(props: Props) {
     ),
     [library, act],
   );
-  const createProject = useCreateProject(library, client);
-  const creators = useCreators(library, client);
+  const createProject = useCreateProject(library, changes);
   const commands = useMemo(() => ({ createProject }), [createProject]);
 
   return (
@@ -68,7 +66,6 @@ export function ShellLibrary(props: Props) {
       client={client}
       writes={sync.writes}
       changes={changes}
-      shellActions={creators}
       titleBar={titleBar}
       sidebarTop={<ShellMenu />}
       commands={commands}

@@ -88,8 +88,8 @@ export const serviceOperations = {
     .returns<{ categories: Category[] }>()
     .field('categories'),
   createCategory: post('/categories').body(newCategorySchema).returns<Category>(),
-  renameTag: post('/tags/rename').body(tagRenameSchema),
-  deleteTag: post('/tags/delete').body(tagDeleteSchema),
+  renameTag: post('/tags/rename').body(tagRenameSchema).returns<DropsAnswer>(),
+  deleteTag: post('/tags/delete').body(tagDeleteSchema).returns<DropsAnswer>(),
 
   listProjects: get('/projects').returns<{ projects: Project[] }>().field('projects'),
   createProject: post('/projects').body(newProjectSchema).returns<Project>(),

@@ -233,11 +233,11 @@ export async function deltaRefresh(context: LoadContext, lists: boolean): Promis
       change.byId = byId;
       change.drops = listAfterDelta(byId, placed, current);
     }
-    if (categories) {
+    if (categories && writes.listWritesInFlight('categories') === 0) {
       const kept = keptIfSame(current.categories, byPosition(categories));
       if (kept !== current.categories) change.categories = kept;
     }
-    if (projects && writes.projectCreationsInFlight() === 0) {
+    if (projects && writes.listWritesInFlight('projects') === 0) {
       const kept = keptIfSame(current.projects, byPosition(projects));
       if (kept !== current.projects) change.projects = kept;
     }

@@ -15,15 +15,18 @@ interface Hold extends HeldDeletion {
   release(ids: readonly string[]): void;
 }
 
+/** The workspace's lists that refreshes bring whole. */
+export type WorkspaceList = 'categories' | 'projects';
+
 /**
  * What writes in progress tell refreshes: drops with writes in flight are never overwritten,
- * drops deleted but not yet sent never come back, and the project list is not replaced while a
- * project is being created.
+ * drops deleted but not yet sent never come back, and the categories or projects are not
+ * replaced while a change to that list (a project being created, say) is on its way.
  */
 export function createWriteBookkeeping() {
   const writes = new Map<string, number>();
   const held = new Map<string, Hold>();
-  let projectCreations = 0;
+  const listWrites: Record<WorkspaceList, number> = { categories: 0, projects: 0 };
 
   function holdDeletion(ids: readonly string[], send: (ids: string[]) => void): HeldDeletion {
     let own = [...new Set(ids)].filter((id) => !held.has(id));
@@ -81,6 +84,8 @@ export function createWriteBookkeeping() {
     writesInFlight: (id: string): number => writes.get(id) ?? 0,
     clearWrites(): void {
       writes.clear();
+      listWrites.categories = 0;
+      listWrites.projects = 0;
     },
 
     holdDeletion,
@@ -92,13 +97,13 @@ export function createWriteBookkeeping() {
       for (const deletion of new Set(held.values())) deletion.sendNow();
     },
 
-    beginProjectCreation(): void {
-      projectCreations += 1;
+    beginListWrite(list: WorkspaceList): void {
+      listWrites[list] += 1;
     },
-    endProjectCreation(): void {
-      projectCreations = Math.max(0, projectCreations - 1);
+    endListWrite(list: WorkspaceList): void {
+      listWrites[list] = Math.max(0, listWrites[list] - 1);
     },
-    projectCreationsInFlight: (): number => projectCreations,
+    listWritesInFlight: (list: WorkspaceList): number => listWrites[list],
   };
 }
 

@@ -1,5 +1,5 @@
 import type { ServiceClient } from '../../core/api/serviceClient';
-import type { WriteBookkeeping } from '../../core/sync/writeBookkeeping';
+import type { WorkspaceList, WriteBookkeeping } from '../../core/sync/writeBookkeeping';
 import type { Library } from '../store/createLibrary';
 import type { LibraryNotice, Notices } from './notices';
 import type { UndoEntry, UndoStack } from './undoStack';
@@ -15,6 +15,14 @@ export type ChangesClient = Pick<
   | 'reprocessDrop'
   | 'dropNote'
   | 'createDrop'
+  | 'renameTag'
+  | 'deleteTag'
+  | 'createCategory'
+  | 'saveCategories'
+  | 'createProject'
+  | 'updateProject'
+  | 'deleteProject'
+  | 'listProjects'
 >;
 
 /** What the changes need from the rest of the client; the signed-in shell supplies it. */
@@ -56,3 +64,22 @@ export function uniq(ids: readonly string[]): string[] {
 }
 
 export const nowIso = (): string => new Date().toISOString();
+
+/**
+ * Runs a change to the categories or the projects while refreshes leave that list alone, so a
+ * list read before the change cannot put the old one back.
+ */
+export async function holdingList<T>(
+  context: ChangeContext,
+  list: WorkspaceList,
+  change: () => Promise<T>,
+): Promise<T> {
+  const { writes } = context.services();
+  const started = context.generation();
+  writes.beginListWrite(list);
+  try {
+    return await change();
+  } finally {
+    if (context.generation() === started) writes.endListWrite(list);
+  }
+}

@@ -4,12 +4,15 @@ import type { BulkPatch, DropPatch } from '../../core/model/dropRequests';
 import { normaliseTag } from '../../core/model/tags';
 import { createWriteBookkeeping } from '../../core/sync/writeBookkeeping';
 import type { DragPayload, Library } from '../store/createLibrary';
+import * as categoryChanges from './categoryChanges';
 import type { ChangeContext, ChangesClient, ChangeServices } from './context';
 import { createDeferredDeletes } from './deferredDelete';
 import * as dropActions from './dropActions';
 import { dropOnTarget, type DropTarget } from './dropTargets';
 import { createNotices, type LibraryNotice } from './notices';
+import * as projectChanges from './projectChanges';
 import { insertDrops, removeDrops } from './storeDrops';
+import { retag } from './tagChanges';
 import { createTrash } from './trash';
 import * as undoable from './undoable';
 import { createUndoStack, type UndoEntry } from './undoStack';
@@ -27,6 +30,14 @@ const NO_CLIENT: ChangesClient = {
   reprocessDrop: unavailable,
   dropNote: unavailable,
   createDrop: unavailable,
+  renameTag: unavailable,
+  deleteTag: unavailable,
+  createCategory: unavailable,
+  saveCategories: unavailable,
+  createProject: unavailable,
+  updateProject: unavailable,
+  deleteProject: unavailable,
+  listProjects: unavailable,
 };
 
 const ok = (outcome: string | null) => outcome === null;
@@ -204,6 +215,22 @@ export function createChanges(library: Library) {
     copyContents: (of: Drop) => dropActions.copyContents(context, of),
     duplicate: (of: Drop) => dropActions.duplicate(context, of, deleteCopy),
     undo,
+    renameTag: (from: string, to: string) => retag(context, from, to),
+    deleteTag: (tag: string) => retag(context, tag, null),
+    createCategory: (name: string) => categoryChanges.createCategory(context, name),
+    renameCategory: (slug: string, name: string) =>
+      categoryChanges.renameCategory(context, slug, name),
+    describeCategory: (slug: string, text: string) =>
+      categoryChanges.describeCategory(context, slug, text),
+    moveCategory: (slug: string, index: number) =>
+      categoryChanges.moveCategory(context, slug, index),
+    deleteCategory: (slug: string) => categoryChanges.deleteCategory(context, slug),
+    createProject: (name: string, icon: string | null = null) =>
+      projectChanges.createProject(context, name, icon),
+    updateProject: (id: string, fields: projectChanges.ProjectFields) =>
+      projectChanges.updateProject(context, id, fields),
+    moveProject: (id: string, index: number) => projectChanges.moveProject(context, id, index),
+    deleteProject: (id: string) => projectChanges.deleteProject(context, id),
     dropOnTarget: (target: DropTarget, payload: DragPayload) =>
       dropOnTarget(target, payload, (id) => drop(id) !== undefined, {
         addToCategory: (ids, slug) => undoable.addToCategory(context, ids, slug),

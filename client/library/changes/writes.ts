@@ -27,7 +27,7 @@ export interface WriteOptions {
 export const REFUSED = 'invalid_body';
 
 /** Takes the patched fields back on every drop of `ids` that is still in the store. */
-function rollBack(
+export function rollBack(
   context: ChangeContext,
   before: ReadonlyMap<string, Drop>,
   ids: readonly string[],
@@ -47,7 +47,7 @@ function rollBack(
  * Answers of the service replace drops that no other write is changing and that no later write
  * has changed since: the last outstanding answer wins only when it is the newest write's.
  */
-function takeAnswers(context: ChangeContext, answers: readonly Drop[], write: number): void {
+export function takeAnswers(context: ChangeContext, answers: readonly Drop[], write: number): void {
   const { writes } = context.services();
   replaceDrops(
     context.library,

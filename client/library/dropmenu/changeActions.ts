@@ -1,8 +1,8 @@
 import type { Changes } from '../changes/createChanges';
 import type { DropActions, OfferedActions } from './dropActions';
 
-/** What the shell adds to the library's own changes: making categories and projects, asking. */
-export type ShellActions = Partial<Pick<DropActions, 'createCategory' | 'createProject' | 'askAi'>>;
+/** What the shell adds to the library's own changes: asking the assistant. */
+export type ShellActions = Partial<Pick<DropActions, 'askAi'>>;
 
 /**
  * The drop actions over the library's changes; deleting for good goes through `confirmPurge`,
@@ -33,6 +33,8 @@ export function dropActionsOf(
     copyContents: (drop) => void changes.copyContents(drop),
     duplicate: (drop) => void changes.duplicate(drop),
     dropOnTarget: (target, payload) => void changes.dropOnTarget(target, payload),
+    createCategory: (name) => changes.createCategory(name),
+    createProject: (name) => changes.createProject(name),
     ...shell,
   };
 }

@@ -1,11 +1,13 @@
 import { Archive, Layers, PanelLeftClose, Plus, Star, Trash2 } from 'lucide-react';
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { focusIsLost } from '../../core/ui/focus';
 import { useDeferredCounts, useLibraryState } from '../LibraryContext';
 import { writeSidebarWidth } from '../prefs/sidebarConfig';
 import { sidebarSections } from './sections';
 import { CustomizeSidebar } from './CustomizeSidebar';
+import type { OrganiseChanges, RowDialog } from './organise';
+import { OrganiseDialogs } from './OrganiseDialogs';
 import { SidebarResizer } from './SidebarResizer';
 import { SidebarRow } from './SidebarRow';
 import { SidebarSectionView } from './SidebarSectionView';
@@ -22,6 +24,8 @@ interface Props {
   onHide(): void;
   onNewDrop?(): void;
   onNewProject?(): void;
+  /** Categories and projects are made and changed from their rows when given. */
+  organise?: OrganiseChanges;
 }
 
 const ICON = { size: 16, strokeWidth: 1.75, 'aria-hidden': true } as const;
@@ -36,6 +40,7 @@ export function Sidebar({
   onHide,
   onNewDrop,
   onNewProject,
+  organise,
 }: Props) {
   const { t } = useTranslation('tessel');
   const counts = useDeferredCounts();
@@ -44,6 +49,11 @@ export function Sidebar({
   const trashCount = useLibraryState((state) => state.trash?.length ?? 0);
   const [config, update] = useSidebarConfig(userId, workspaceId);
   const [customizing, setCustomizing] = useState(false);
+  const [rowDialog, setRowDialog] = useState<RowDialog | null>(null);
+  const sectionOrganise = useMemo(
+    () => organise && { changes: organise, onDialog: setRowDialog },
+    [organise],
+  );
   const sections = sidebarSections(counts, { categories, projects }, config);
   const nav = useRef<HTMLElement>(null);
   const focusOnOpen = useRef(takeFocus);
@@ -117,6 +127,7 @@ export function Sidebar({
                 : undefined
             }
             onNewProject={onNewProject}
+            organise={sectionOrganise}
           />
         ))}
       </div>
@@ -141,6 +152,9 @@ export function Sidebar({
         )}
       </div>
       <SidebarResizer width={width} onResize={onWidth} onCommit={writeSidebarWidth} />
+      {organise && (
+        <OrganiseDialogs dialog={rowDialog} changes={organise} onClose={() => setRowDialog(null)} />
+      )}
       <CustomizeSidebar
         open={customizing}
         onOpenChange={setCustomizing}

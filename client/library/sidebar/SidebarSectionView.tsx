@@ -8,6 +8,9 @@ import type { DropTarget } from '../changes/dropTargets';
 import { OPENER_ATTRIBUTE } from '../drag/dropTargets';
 import { ItemIcon } from './ItemIcon';
 import { movedBefore, movedOnePlace, type SectionItem, type SidebarSectionModel } from './sections';
+import { NewItemField } from './NewItemField';
+import { moveItem, type OrganiseChanges, type OrganisedItem, type RowDialog } from './organise';
+import { RowMenu } from './RowMenu';
 import { SectionMenu } from './SectionMenu';
 import { SidebarRow, type RowDrag } from './SidebarRow';
 
@@ -24,7 +27,12 @@ interface Props {
   /** Platforms and tags: the user's order of the section's items. */
   onReorder?(keys: string[]): void;
   onNewProject?(): void;
+  /** Categories and projects: made, renamed, moved and deleted from here. */
+  organise?: { changes: OrganiseChanges; onDialog(dialog: RowDialog): void };
 }
+
+const isOrganised = (item: SectionItem): item is OrganisedItem =>
+  item.kind === 'category' || item.kind === 'project';
 
 function itemLabel(item: SectionItem, t: ReturnType<typeof useTranslation>['t']): string {
   switch (item.kind) {
@@ -62,6 +70,38 @@ export function SidebarSectionView(props: Props) {
   const { t } = useTranslation('tessel');
   const library = useLibrary();
   const [expanded, setExpanded] = useState(false);
+  const [adding, setAdding] = useState(false);
+  const { organise } = props;
+  const creates =
+    organise && (model.section === 'projects' || model.section === 'categories')
+      ? model.section
+      : null;
+  const newLabel = t(
+    creates === 'categories' ? 'library.sidebar.newCategory' : 'library.sidebar.newProject',
+  );
+
+  async function create(text: string) {
+    setAdding(false);
+    if (!organise || !text.trim()) return;
+    if (creates === 'projects') {
+      const project = await organise.changes.createProject(text);
+      if (project) library.openView(`project:${project.id}`);
+    } else {
+      const slug = await organise.changes.createCategory(text);
+      if (slug) library.openView(`category:${slug}`);
+    }
+  }
+
+  const rowMoves = (item: SectionItem) => {
+    if (onReorder) {
+      return (by: -1 | 1) => {
+        const keys = model.items.map((entry) => entry.key);
+        onReorder(movedOnePlace(keys, keys.indexOf(item.key), by));
+      };
+    }
+    if (!organise || !isOrganised(item)) return undefined;
+    return (by: -1 | 1) => moveItem(organise.changes, item, model.items.indexOf(item) + by);
+  };
   const title = t(`library.sidebar.sections.${model.section}`);
   const overflow = model.items.length > model.limit;
   const shown =
@@ -98,6 +138,19 @@ export function SidebarSectionView(props: Props) {
           <span>{title}</span>
           <ChevronRight size={12} aria-hidden="true" className="sidebar-section__chevron" />
         </button>
+        {creates && (
+          <button
+            type="button"
+            className="sidebar-section__action"
+            aria-label={newLabel}
+            onClick={() => {
+              if (collapsed) props.onToggleCollapsed();
+              setAdding(true);
+            }}
+          >
+            <Plus size={14} aria-hidden="true" />
+          </button>
+        )}
         <SectionMenu
           section={model.section}
           title={title}
@@ -109,35 +162,61 @@ export function SidebarSectionView(props: Props) {
       </div>
       {!collapsed && (
         <div className="sidebar-section__rows">
-          {shown.map((item) => (
-            <SidebarRow
-              key={item.key}
-              view={item.view}
-              icon={<ItemIcon item={item} />}
-              label={itemLabel(item, t)}
-              count={item.count}
-              drag={dragFor(item)}
-              target={targetOf(item)}
-              onMove={
-                onReorder &&
-                ((by) => {
-                  const keys = model.items.map((entry) => entry.key);
-                  onReorder(movedOnePlace(keys, keys.indexOf(item.key), by));
-                })
-              }
+          {shown.map((item) => {
+            const row = (
+              <SidebarRow
+                key={item.key}
+                view={item.view}
+                icon={<ItemIcon item={item} />}
+                label={itemLabel(item, t)}
+                count={item.count}
+                drag={dragFor(item)}
+                target={targetOf(item)}
+                onMove={rowMoves(item)}
+              />
+            );
+            if (!organise || !isOrganised(item)) return row;
+            const index = model.items.indexOf(item);
+            return (
+              <div key={item.key} className="sidebar-row-with-menu">
+                {row}
+                <RowMenu
+                  item={item}
+                  index={index}
+                  total={model.items.length}
+                  onAction={(action) => {
+                    if (action === 'moveUp' || action === 'moveDown') {
+                      moveItem(organise.changes, item, index + (action === 'moveUp' ? -1 : 1));
+                    } else {
+                      organise.onDialog({ action, item });
+                    }
+                  }}
+                />
+              </div>
+            );
+          })}
+          {adding && (
+            <NewItemField
+              label={t(
+                creates === 'categories'
+                  ? 'library.organise.newCategoryName'
+                  : 'library.organise.newProjectName',
+              )}
+              onDone={(text) => void create(text)}
+              onCancel={() => setAdding(false)}
             />
-          ))}
-          {model.section === 'projects' && model.items.length === 0 && (
+          )}
+          {model.section === 'projects' && model.items.length === 0 && !adding && (
             <button
               type="button"
               className="sidebar-row sidebar-row--quiet"
-              disabled={!props.onNewProject}
-              onClick={props.onNewProject}
+              disabled={!creates && !props.onNewProject}
+              onClick={creates ? () => setAdding(true) : props.onNewProject}
             >
               <span className="sidebar-row__icon">
                 <Plus size={16} aria-hidden="true" />
               </span>
-              <span className="sidebar-row__label">{t('library.sidebar.newProject')}</span>
+              <span className="sidebar-row__label">{newLabel}</span>
             </button>
           )}
           {overflow && (

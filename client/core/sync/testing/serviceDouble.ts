@@ -160,6 +160,48 @@ export function createServiceDouble() {
     return null;
   }
 
+  const retagged = (list: string[], from: string, to: string | null) =>
+    [...new Set(list.map((tag) => (tag === from ? to : tag)))].filter(
+      (tag): tag is string => tag !== null,
+    );
+
+  /** The routes of tags, categories and projects. */
+  function organise(method: string, path: string, body: Fields): Response | null {
+    const line = `${method} ${path}`;
+    if (line === 'POST /tags/rename' || line === 'POST /tags/delete') {
+      const from = (body.from ?? body.tag) as string;
+      const to = (body.to ?? null) as string | null;
+      const carrying = [...drops.values()].filter((drop) => drop.tags.includes(from));
+      return Response.json({
+        drops: carrying.map((drop) =>
+          put(drop.id, {
+            tags: retagged(drop.tags, from, to),
+            aiTags: retagged(drop.aiTags, from, to),
+          }),
+        ),
+      });
+    }
+    if (line === 'PUT /categories') {
+      categories = body.categories as Category[];
+      return Response.json({ categories });
+    }
+    if (line === 'POST /projects') {
+      const project = { id: `p${projects.length + 1}`, color: null, ...body } as Project;
+      projects = [...projects, { ...project, position: projects.length }];
+      return Response.json(projects.at(-1));
+    }
+    const one = /^\/projects\/([^/]+)$/.exec(path);
+    const found = one && projects.find((project) => project.id === one[1]);
+    if (!found) return null;
+    if (method === 'DELETE') {
+      projects = projects.filter((project) => project !== found);
+      return new Response(null, { status: 204 });
+    }
+    const changed = { ...found, ...body } as Project;
+    projects = projects.map((project) => (project === found ? changed : project));
+    return Response.json(changed);
+  }
+
   function answer(method: string, path: string, body: unknown, tagged: string | null): Response {
     const url = new URL(path, 'http://x');
     const json = (value: unknown) => Response.json(value);
@@ -170,7 +212,9 @@ export function createServiceDouble() {
     if (checked && tagged !== null && tagged !== activeId) {
       return Response.json({ error: 'workspace_changed', activeId }, { status: 409 });
     }
-    const written = write(method, url.pathname, (body ?? {}) as Fields);
+    const written =
+      write(method, url.pathname, (body ?? {}) as Fields) ??
+      organise(method, url.pathname, (body ?? {}) as Fields);
     if (written) return written;
     if (method === 'GET' && url.pathname === '/drops' && url.searchParams.has('deleted')) {
       return json({ drops: [...trash.values()] });
