@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/options.h"
 #include "db/database.h"
+#include "drops/draft_sweeps.h"
 #include "files/blob_store.h"
 #include "files/storage_signer.h"
 #include "files/upload_locks.h"
@@ -13,6 +14,7 @@
 #include "http/cors.h"
 #include "search/search_readers.h"
 #include "testapi/faults.h"
+#include "testapi/preview_script.h"
 #include "testapi/search_script.h"
 #include "testapi/status_overrides.h"
 #include "testapi/storage_puts.h"
@@ -33,6 +35,8 @@ struct Backend {
   Faults faults;
   SearchScript search_script;
   StatusOverrides status_overrides;
+  PreviewScript previews;
+  DraftSweeps draft_sweeps;
   CorsPolicy cors;
   UploadSettings uploads;
   StorageSigner storage_signer;

@@ -29,6 +29,10 @@ class DropStore {
   std::optional<nlohmann::json> find_by_url(const std::string& url);
   // Drops that belong to the project, the Trash included.
   std::vector<nlohmann::json> in_project(const std::string& project_id);
+  // Drops outside the Trash whose files were attached to the drop, oldest first.
+  std::vector<nlohmann::json> attachments_of(const std::string& parent_id);
+  // Drafts left unchanged since before the stamp.
+  std::vector<nlohmann::json> drafts_unchanged_since(Millis stamp);
 
   void insert(WriteTransaction& write, nlohmann::json& drop);
   // Saves a changed drop; `deletedAt` decides whether it is in the Trash.

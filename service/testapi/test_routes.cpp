@@ -29,6 +29,8 @@ Reply reset(Call& call) {
   call.backend.faults.clear();
   call.backend.search_script.clear();
   call.backend.status_overrides.clear();
+  call.backend.previews.clear();
+  call.backend.draft_sweeps.clear();
   call.backend.clock.reset();
   call.backend.uploads.reset();
   call.backend.storage_puts.clear();
@@ -40,9 +42,7 @@ Reply reset(Call& call) {
 Reply seed(Call& call) {
   nlohmann::json scenario = call.body;
   if (scenario.is_object() && scenario.size() == 1 && scenario.value("demo", false)) {
-    scenario =
-        demo_scenario(call.backend.options.demo_email,
-                      "http://127.0.0.1:" + std::to_string(call.request.local_port), call.now);
+    scenario = demo_scenario(call.backend.options.demo_email, call.origin(), call.now);
   }
   auto answer = apply_scenario(call.db(), scenario, call.now);
   if (!answer.ok()) return answer.error();
@@ -56,6 +56,11 @@ Reply faults(Call& call) {
 
 Reply search(Call& call) {
   if (auto refused = call.backend.search_script.plan(call.body)) return *refused;
+  return Reply::no_content();
+}
+
+Reply previews(Call& call) {
+  if (auto refused = call.backend.previews.plan(call.body)) return *refused;
   return Reply::no_content();
 }
 
@@ -106,6 +111,7 @@ void add_test_routes(Router& router) {
   router.post("/__test/clock", Access::Public, clock);
   router.post("/__test/status", Access::Public, status);
   router.post("/__test/search", Access::Public, search);
+  router.post("/__test/previews", Access::Public, previews);
   router.post("/__test/uploads", Access::Public, uploads);
   router.get("/__test/uploads/puts", Access::Public, storage_puts);
 }
