@@ -1,5 +1,6 @@
 import { launchBrowser, screenshot } from './browser.mjs';
 import { startHarness } from './harness.mjs';
+import { startService } from './service.mjs';
 import { storeAccounts } from './signedIn.mjs';
 
 /**
@@ -36,5 +37,28 @@ export function libraryOpener(harness, name) {
       return page;
     },
     close: () => browser?.close(),
+  };
+}
+
+/**
+ * The stand-in with the demo data, a harness signed in as the demo account and an opener of its
+ * library; `prepare(service)` runs on the service before the harness starts.
+ */
+export async function demoLibrary(name, prepare = async () => undefined) {
+  const service = await startService();
+  const seeded = await service.request('POST', '/__test/seed', { body: { demo: true } });
+  if (seeded.status !== 200) throw new Error(`seeding the demo answered ${seeded.status}`);
+  await prepare(service);
+  const { account, harness } = await signedInHarness(service, 'demo@tessel.local');
+  const opener = libraryOpener(harness, name);
+  return {
+    service,
+    account,
+    opener,
+    async stop() {
+      await opener.close();
+      await harness.stop();
+      await service.remove();
+    },
   };
 }
