@@ -22,6 +22,7 @@ import { LibraryProvider, useLibraryState } from './LibraryContext';
 import { dropActionsOf, type ShellActions } from './dropmenu/changeActions';
 import { DropActionsProvider } from './dropmenu/dropActions';
 import { SelectionBar } from './dropmenu/SelectionBar';
+import { NewDropPage, type NewDropClient } from './newdrop/NewDropPage';
 import { PaletteHost } from './palette/PaletteHost';
 import { PickerDialog, type Picking } from './pickers/PickerDialog';
 import type { PickerKind } from './pickers/pickerOptions';
@@ -69,6 +70,8 @@ export interface LibraryShellProps {
   uploads?: boolean;
   /** What the shell adds to the drop menu and pickers: asking the assistant. */
   shellActions?: ShellActions;
+  /** The service calls of new drops; without them, New drop is not offered. */
+  capture?: NewDropClient;
 }
 
 interface MainProps {
@@ -108,7 +111,17 @@ export function LibraryShell(props: LibraryShellProps) {
   const { workspaceId, workspaces = [], switchWorkspace, client, writes } = props;
   const library = props.library ?? clientLibrary;
   const changes = props.changes ?? changesOf(library);
-  const commands = props.commands ?? {};
+  const { capture } = props;
+  // A page already open keeps its text: New drop takes the focus back to it.
+  const [newDropOpen, setNewDropOpen] = useState(false);
+  const openNewDrop = () => {
+    if (newDropOpen) document.getElementById('new-drop-text')?.focus();
+    else setNewDropOpen(true);
+  };
+  const commands: LibraryCommands = {
+    ...props.commands,
+    ...(capture ? { newDrop: openNewDrop } : {}),
+  };
   const [purge, setPurge] = useState<PurgeRequest | null>(null);
   const theme = useTheme();
   // `reopened`: the sidebar has been closed before, so its opening is the person's doing.
@@ -198,6 +211,14 @@ export function LibraryShell(props: LibraryShellProps) {
             uploads={props.uploads ?? false}
             onEmptyTrash={(count) => setPurge({ kind: 'empty', count })}
           />
+          {capture && newDropOpen && (
+            <NewDropPage
+              client={capture}
+              changes={changes}
+              onClose={() => setNewDropOpen(false)}
+              onOpenDrop={(id) => library.revealDrop(id, false)}
+            />
+          )}
         </div>
         <PaletteHost commands={commands} />
         <NoticeArea notices={changes.notices} />

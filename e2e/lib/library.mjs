@@ -42,12 +42,13 @@ export function libraryOpener(harness, name) {
 
 /**
  * A stand-in laid with `scenario`, `email` signed in on a harness, and an opener of its library;
- * `stop` ends them all.
+ * `prepare(service)` runs on the service before the harness starts, and `stop` ends them all.
  */
-export async function seededLibrary(scenario, email, name) {
+export async function seededLibrary(scenario, email, name, prepare = async () => undefined) {
   const service = await startService();
   const seeded = await service.request('POST', '/__test/seed', { body: scenario });
-  if (seeded.status !== 200) throw new Error(`seeding: ${seeded.status}`);
+  if (seeded.status !== 200) throw new Error(`seeding answered ${seeded.status}`);
+  await prepare(service);
   const { account, drops, harness } = await signedInHarness(service, email);
   const opener = libraryOpener(harness, name);
   return {
@@ -63,3 +64,7 @@ export async function seededLibrary(scenario, email, name) {
     },
   };
 }
+
+/** The same with the demo data, signed in as the demo account. */
+export const demoLibrary = (name, prepare) =>
+  seededLibrary({ demo: true }, 'demo@tessel.local', name, prepare);

@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/options.h"
 #include "db/database.h"
+#include "drops/draft_sweeps.h"
 #include "drops/list_note_limit.h"
 #include "files/blob_store.h"
 #include "files/storage_signer.h"
@@ -14,6 +15,7 @@
 #include "http/cors.h"
 #include "search/search_readers.h"
 #include "testapi/faults.h"
+#include "testapi/preview_script.h"
 #include "testapi/readings.h"
 #include "testapi/request_tally.h"
 #include "testapi/search_script.h"
@@ -38,6 +40,8 @@ struct Backend {
   StatusOverrides status_overrides;
   Readings readings;
   RequestTally requests;
+  PreviewScript previews;
+  DraftSweeps draft_sweeps;
   CorsPolicy cors;
   UploadSettings uploads;
   ListNoteLimit list_note_limit;

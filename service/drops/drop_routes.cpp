@@ -39,6 +39,14 @@ Reply patch_drop(Call& call) {
   return Reply::json(*drop);
 }
 
+Reply list_attachments(Call& call) {
+  DropStore drops(call.db(), call.workspace_id());
+  std::string id = call.path_part(1);
+  auto parent = drops.find(id);
+  if (!parent || DropStore::in_trash(*parent)) return not_found();
+  return Reply::json({{"drops", drops.attachments_of(id)}});
+}
+
 // Moves the listed drops that are outside the Trash into it, in one write.
 void trash_drops(Call& call, const std::vector<std::string>& ids) {
   DropStore drops(call.db(), call.workspace_id());
@@ -158,6 +166,7 @@ void add_drop_routes(Router& router) {
   router.patch(base + kDropId, Access::InWorkspace, patch_drop);
   router.del(base + kDropId, Access::InWorkspace, delete_drop);
   router.post(base + kDropId + "/reprocess", Access::InWorkspace, reprocess_drop);
+  router.get(base + kDropId + "/attachments", Access::InWorkspace, list_attachments);
   router.post(base + "/bulk", Access::InWorkspace, bulk_update);
   router.post(base + "/bulk-delete", Access::InWorkspace, bulk_delete);
   router.post(base + "/bulk-restore", Access::InWorkspace, bulk_restore);

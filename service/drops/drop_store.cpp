@@ -22,6 +22,12 @@ std::optional<std::string> optional_text(const nlohmann::json& value) {
   return value.get<std::string>();
 }
 
+std::vector<nlohmann::json> parsed_docs(SQLite::Statement& docs) {
+  std::vector<nlohmann::json> drops;
+  while (docs.executeStep()) drops.push_back(nlohmann::json::parse(docs.getColumn(0).getString()));
+  return drops;
+}
+
 }  // namespace
 
 std::string DropStore::list_answer(SQLite::Statement& docs,
@@ -104,8 +110,7 @@ std::vector<nlohmann::json> DropStore::in_project(const std::string& project_id)
 
 std::vector<nlohmann::json> DropStore::holding(const std::vector<std::string>& fields,
                                                const std::vector<std::string>& values) {
-  std::vector<nlohmann::json> drops;
-  if (fields.empty() || values.empty()) return drops;
+  if (fields.empty() || values.empty()) return {};
   // The values travel as one bound JSON array, so the statement's text depends on the fields
   // alone and is kept for reuse.
   std::string text = "SELECT doc FROM drops WHERE workspace_id = ?1 AND (";
@@ -118,9 +123,28 @@ std::vector<nlohmann::json> DropStore::holding(const std::vector<std::string>& f
   auto query = db_.statement(text);
   query->bind(1, workspace_id_);
   query->bind(2, nlohmann::json(values).dump());
-  while (query->executeStep())
-    drops.push_back(nlohmann::json::parse(query->getColumn(0).getString()));
-  return drops;
+  return parsed_docs(*query);
+}
+
+std::vector<nlohmann::json> DropStore::attachments_of(const std::string& parent_id) {
+  auto query = db_.statement(
+      "SELECT drops.doc FROM files JOIN drops ON drops.id = files.drop_id "
+      "WHERE files.parent_drop_id = ? AND files.workspace_id = ? AND drops.trashed = 0 "
+      "ORDER BY drops.saved_at, drops.id");
+  query->bind(1, parent_id);
+  query->bind(2, workspace_id_);
+  return parsed_docs(*query);
+}
+
+std::vector<nlohmann::json> DropStore::drafts_unchanged_since(Millis stamp) {
+  // The stored record is compact JSON, where a key and its string value can only appear with
+  // these bare quotes: a cheap filter before the exact test.
+  auto query = db_.statement(
+      "SELECT doc FROM drops WHERE workspace_id = ? AND change_stamp < ? "
+      "AND instr(doc, '\"status\":\"draft\"') > 0 AND doc ->> '$.status' = 'draft'");
+  query->bind(1, workspace_id_);
+  query->bind(2, static_cast<int64_t>(stamp));
+  return parsed_docs(*query);
 }
 
 void DropStore::insert(WriteTransaction& write, nlohmann::json& drop) {

@@ -35,6 +35,10 @@ class DropStore {
   // never outside text) holds one of `values`.
   std::vector<nlohmann::json> holding(const std::vector<std::string>& fields,
                                       const std::vector<std::string>& values);
+  // Drops outside the Trash whose files were attached to the drop, oldest first.
+  std::vector<nlohmann::json> attachments_of(const std::string& parent_id);
+  // Drafts left unchanged since before the stamp.
+  std::vector<nlohmann::json> drafts_unchanged_since(Millis stamp);
 
   void insert(WriteTransaction& write, nlohmann::json& drop);
   // Saves a changed drop; `deletedAt` decides whether it is in the Trash.

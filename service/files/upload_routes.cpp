@@ -15,14 +15,10 @@ namespace {
 
 using nlohmann::json;
 
-std::string origin_of(const Call& call) {
-  return "http://127.0.0.1:" + std::to_string(call.request.local_port);
-}
-
 std::string signed_url(Call& call, const Upload& upload, int part_number,
                        const UploadLimits& limits) {
   return call.backend.storage_signer.url(
-      origin_of(call), {upload.id, part_number, call.now + limits.url_lifetime_ms});
+      call.origin(), {upload.id, part_number, call.now + limits.url_lifetime_ms});
 }
 
 // Forgets uploads past their expiry, with what they left on disk.

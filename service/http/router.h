@@ -39,6 +39,8 @@ struct Call {
   Database& db() const { return backend.db; }
   std::string path_part(std::size_t index) const { return request.matches[index].str(); }
   const std::string& workspace_id() const { return workspace->workspace_id; }
+  // The stand-in's own origin, for the addresses it hands out (storage, media).
+  std::string origin() const { return "http://127.0.0.1:" + std::to_string(request.local_port); }
   // Where the test API planned a stall for this request, waits inside the open write.
   void stall_inside_write() const;
 };

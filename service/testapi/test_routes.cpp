@@ -32,6 +32,8 @@ Reply reset(Call& call) {
   call.backend.status_overrides.clear();
   call.backend.readings.clear();
   call.backend.requests.clear();
+  call.backend.previews.clear();
+  call.backend.draft_sweeps.clear();
   call.backend.clock.reset();
   call.backend.uploads.reset();
   call.backend.list_note_limit.reset();
@@ -44,9 +46,7 @@ Reply reset(Call& call) {
 Reply seed(Call& call) {
   nlohmann::json scenario = call.body;
   if (scenario.is_object() && scenario.size() == 1 && scenario.value("demo", false)) {
-    scenario =
-        demo_scenario(call.backend.options.demo_email,
-                      "http://127.0.0.1:" + std::to_string(call.request.local_port), call.now);
+    scenario = demo_scenario(call.backend.options.demo_email, call.origin(), call.now);
   }
   auto answer = apply_scenario(call.db(), scenario, call.now);
   if (!answer.ok()) return answer.error();
@@ -60,6 +60,11 @@ Reply faults(Call& call) {
 
 Reply search(Call& call) {
   if (auto refused = call.backend.search_script.plan(call.body)) return *refused;
+  return Reply::no_content();
+}
+
+Reply previews(Call& call) {
+  if (auto refused = call.backend.previews.plan(call.body)) return *refused;
   return Reply::no_content();
 }
 
@@ -167,6 +172,7 @@ void add_test_routes(Router& router) {
   router.post("/__test/clock", Access::Public, clock);
   router.post("/__test/status", Access::Public, status);
   router.post("/__test/search", Access::Public, search);
+  router.post("/__test/previews", Access::Public, previews);
   router.post("/__test/uploads", Access::Public, uploads);
   router.post("/__test/notes", Access::Public, notes);
   router.get("/__test/uploads/puts", Access::Public, storage_puts);

@@ -223,6 +223,14 @@ TEST_F(UploadTest, ANewVersionReplacesTheFileOfItsDrop) {
                              [&](const json& each) { return each["id"] == note["id"]; });
   ASSERT_NE(parent, delta.end());
   EXPECT_EQ((*parent)["attachments"]["count"], 1);
+  std::string attachments = "/api/tessel/drops/" + note["id"].get<std::string>() + "/attachments";
+  json listed = client().get(attachments, me_).body["drops"];
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0]["id"], attached["id"]);
+  EXPECT_EQ(client()
+                .get("/api/tessel/drops/" + attached["id"].get<std::string>() + "/attachments", me_)
+                .body["drops"],
+            json::array());
 
   // Only a file drop of this workspace outside the Trash takes a new version.
   EXPECT_EQ(begin({{"name", "x"}, {"size", 1}, {"mime", ""}, {"dropId", note["id"]}}).error(),

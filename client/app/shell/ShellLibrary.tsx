@@ -69,6 +69,7 @@ export function ShellLibrary(props: Props) {
       titleBar={titleBar}
       sidebarTop={<ShellMenu />}
       commands={commands}
+      capture={client}
     />
   );
 }

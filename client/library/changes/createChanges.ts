@@ -1,4 +1,5 @@
 import { errorCode, TesselApiError } from '../../core/api/errors';
+import type { CommitAnswer } from '../../core/model/capture';
 import type { Drop } from '../../core/model/drop';
 import type { BulkPatch, DropPatch } from '../../core/model/dropRequests';
 import { normaliseTag } from '../../core/model/tags';
@@ -214,6 +215,11 @@ export function createChanges(library: Library) {
     copyLink: (of: Drop) => dropActions.copyLink(context, of),
     copyContents: (of: Drop) => dropActions.copyContents(context, of),
     duplicate: (of: Drop) => dropActions.duplicate(context, of, deleteCopy),
+    /** A draft's drop as the service answered it, put in its place by time or replaced. */
+    draftChanged: (of: Drop) => insertDrops(library, [of]),
+    draftCommitted: (draftId: string, answer: CommitAnswer) =>
+      dropActions.draftCommitted(context, draftId, answer, deleteCopy),
+    draftDiscarded: (draftId: string) => removeDrops(library, [draftId]),
     undo,
     renameTag: (from: string, to: string) => retag(context, from, to),
     deleteTag: (tag: string) => retag(context, tag, null),

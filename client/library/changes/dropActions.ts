@@ -1,8 +1,9 @@
 import { errorCode } from '../../core/api/errors';
+import type { CommitAnswer } from '../../core/model/capture';
 import type { Drop } from '../../core/model/drop';
 import { BOOST_MS } from '../../core/sync/boosts';
 import type { ChangeContext } from './context';
-import { insertDrops, replaceDrops } from './storeDrops';
+import { insertDrops, removeDrops, replaceDrops } from './storeDrops';
 
 /** Asks the service to read the drop again, and polls fast to show what it finds. */
 export async function reprocess(context: ChangeContext, id: string): Promise<void> {
@@ -85,4 +86,25 @@ export async function duplicate(
     if (context.generation() !== started) return;
     context.notices.show({ type: 'writeFailed', code: errorCode(error) });
   }
+}
+
+/**
+ * A new drop's draft, committed as its page closed. The drop it became takes its place by time
+ * in the list (a draft that gave way to the drop saved before with its link leaves it); one made
+ * anew can be taken back.
+ */
+export function draftCommitted(
+  context: ChangeContext,
+  draftId: string,
+  answer: CommitAnswer,
+  deleteCopy: (id: string) => Promise<void>,
+): void {
+  const { library } = context;
+  if (answer.drop?.id !== draftId) removeDrops(library, [draftId]);
+  if (!answer.drop) return;
+  insertDrops(library, [answer.drop]);
+  context.services().boost(BOOST_MS.newDrop);
+  if (!answer.created) return;
+  const made = answer.drop.id;
+  context.offerUndo({ run: () => deleteCopy(made) }, { type: 'savedNewDrop' });
 }

@@ -12,6 +12,8 @@ export type NoticeType =
   | 'restored'
   | 'purged'
   | 'duplicated'
+  | 'savedNewDrop'
+  | 'savedOffline'
   | 'contentsCopied'
   | 'linkCopied'
   | 'copyFailed'

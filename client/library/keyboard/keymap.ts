@@ -25,7 +25,8 @@ export type KeyAction =
   | { name: 'pickProject' }
   | { name: 'pickCategory' }
   | { name: 'pickTags' }
-  | { name: 'delete' };
+  | { name: 'delete' }
+  | { name: 'newDrop' };
 
 export type KeyEventFields = Pick<
   KeyboardEvent,
@@ -107,6 +108,8 @@ function plain(event: KeyEventFields, letter: string, context: KeyContext): KeyA
 
 /** What a key press means in the library, or null when it is not the library's. */
 export function keyAction(event: KeyEventFields, context: KeyContext): KeyAction | null {
+  const modifiers = [event.altKey, event.ctrlKey, event.metaKey].filter(Boolean).length;
+  if (modifiers === 1 && !event.shiftKey && letterOf(event) === 'n') return { name: 'newDrop' };
   if (event.altKey) return null;
   const mod = context.platform === 'macos' ? event.metaKey : event.ctrlKey;
   const other = context.platform === 'macos' ? event.ctrlKey : event.metaKey;

@@ -24,6 +24,7 @@ export interface KeyHandlers {
   pickTags?(ids: string[]): void;
   /** In the Trash this asks to delete for good. */
   delete?(ids: string[], inTrash: boolean): void;
+  newDrop?(): void;
 }
 
 type Targeted = 'favorite' | 'pin' | 'archive' | 'pickProject' | 'pickCategory' | 'pickTags';
@@ -94,6 +95,8 @@ function run(action: KeyAction, library: Library, handlers: KeyHandlers): boolea
       return true;
     case 'escape':
       return library.escape();
+    case 'newDrop':
+      return offered(handlers.newDrop, (open) => open());
     case 'toggleSelectMode':
       library.toggleSelectMode();
       return true;
