@@ -86,7 +86,7 @@ describe('the app by keyboard alone', () => {
     assert.ok(await focusIsOn(page, sortButton));
 
     // A dialog from a section's menu: the focus inside it, then back where the menu was opened.
-    const options = '.sidebar-section__action';
+    const options = '.sidebar-section__action[aria-haspopup="menu"]';
     await tabTo(page, options, { back: true });
     await page.keyboard.press('Enter');
     await arrowTo(page, page.getByRole('menuitem', { name: 'Customize sidebar' }));

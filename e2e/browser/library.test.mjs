@@ -253,7 +253,9 @@ describe('the library on the demo data', () => {
       await menuOf(page.locator('.view-header button[aria-haspopup="menu"]'), 'library-sort-menu');
       await menuOf(page.locator('.filter-chip__button').first(), 'library-filter-popover');
       await menuOf(page.locator('.quick-chip--menu'), 'library-all-tags');
-      await menuOf(page.locator('.sidebar-section__action').first(), 'library-section-menu');
+      // A section's "+" makes an item in place; its options button opens the section's menu.
+      const sectionMenu = page.locator('.sidebar-section__action[aria-haspopup="menu"]').first();
+      await menuOf(sectionMenu, 'library-section-menu');
       const filterMenu = page.locator('.filter-bar button[aria-haspopup="menu"]');
       await menuOf(filterMenu, 'library-filter-menu');
       // A rule of its own opens its pop-over, with the choice of "is" and "is not".
@@ -279,7 +281,7 @@ describe('the library on the demo data', () => {
       await page.keyboard.press('Escape');
       await page.getByRole('button', { name: /#/, pressed: true }).click();
 
-      await page.locator('.sidebar-section__action').first().click();
+      await sectionMenu.click();
       await page.getByRole('menuitem', { name: texts.customize }).click();
       await page.getByRole('dialog').waitFor();
       await checkEachTheme(page, `library-customize-sidebar-${language}`);
