@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { launchBrowser, screenshot } from '../lib/browser.mjs';
 import { startHarness } from '../lib/harness.mjs';
-import { arrowTo, expectFocusShown, focusIsOn, tabTo } from '../lib/keyboard.mjs';
+import { arrowTo, expectFocusOn, expectFocusShown, focusIsOn, tabTo } from '../lib/keyboard.mjs';
 import { startService } from '../lib/service.mjs';
 import { eventually } from '../lib/signedIn.mjs';
 
@@ -36,7 +36,7 @@ describe('the app by keyboard alone', () => {
 
     // Signing in: the address field has the focus from the start, the code's first slot next.
     await page.getByRole('heading', { name: 'Welcome to Tessel' }).waitFor();
-    assert.ok(await focusIsOn(page, '#sign-in-email'));
+    await expectFocusOn(page, '#sign-in-email');
     await page.keyboard.type(DEMO);
     await page.keyboard.press('Enter');
     await page.getByRole('heading', { name: 'Check your email' }).waitFor();
@@ -59,7 +59,7 @@ describe('the app by keyboard alone', () => {
     await tabTo(page, '.sidebar-row[title="Favorites"]');
     await page.keyboard.press('Enter');
     await eventually(async () => (await heading.innerText()) === 'Favorites');
-    assert.ok(await focusIsOn(page, '.sidebar-row[title="Favorites"]'));
+    await expectFocusOn(page, '.sidebar-row[title="Favorites"]');
 
     // The sort menu: opened, walked and chosen by keys; the focus comes back to its button.
     const sortButton = '.view-header button[aria-haspopup="menu"]';
@@ -70,7 +70,7 @@ describe('the app by keyboard alone', () => {
     await arrowTo(page, page.getByRole('menuitemradio', { name: 'Saved, oldest' }));
     await page.keyboard.press('Enter');
     await page.getByRole('menu').waitFor({ state: 'detached' });
-    assert.ok(await focusIsOn(page, sortButton));
+    await expectFocusOn(page, sortButton);
     assert.match(await page.locator(sortButton).innerText(), /Saved, oldest/);
 
     // The application menu from F10: the dark theme chosen, the focus back on the sort button.
@@ -83,7 +83,7 @@ describe('the app by keyboard alone', () => {
     await eventually(() =>
       page.evaluate(() => document.documentElement.classList.contains('dark')),
     );
-    assert.ok(await focusIsOn(page, sortButton));
+    await expectFocusOn(page, sortButton);
 
     // A dialog from a section's menu: the focus inside it, then back where the menu was opened.
     const options = '.sidebar-section__action[aria-haspopup="menu"]';

@@ -44,6 +44,21 @@ export const focusIsOn = (page, selector) =>
   page.evaluate((css) => document.activeElement?.matches(css) ?? false, selector);
 
 /**
+ * Fails, naming what has the focus instead, unless the focus is on `selector` within a second
+ * (a closing menu or dialog hands the focus back a task after it leaves the page).
+ */
+export async function expectFocusOn(page, selector) {
+  const deadline = Date.now() + 1000;
+  while (!(await focusIsOn(page, selector))) {
+    if (Date.now() > deadline) {
+      const { what } = await page.evaluate(focusState);
+      assert.fail(`the focus is on ${what}, not on ${selector}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+/**
  * Presses Tab (Shift+Tab with `back`) until the focus is on `selector`, checking at every stop
  * that the focus shows; fails after `limit` presses. Past the page's last control the focus
  * leaves the page once, as it does for the browser's own controls, and then starts over.
