@@ -11,6 +11,9 @@ const COUNT = Number(process.env.LIBRARY_BENCH_DROPS ?? 100_000);
 const GOAL_RATIO = 2;
 const GOAL_BLOCK_MS = 50;
 const ROUNDS = Number(process.env.LIBRARY_BENCH_ROUNDS ?? 5);
+// While working on a few actions: the actions whose names hold one of these words, and no
+// derivations.
+const ONLY = process.env.LIBRARY_BENCH_ONLY?.split(',').filter(Boolean) ?? [];
 
 const range = (values, digits = 0) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -33,16 +36,20 @@ async function answer(ask) {
  */
 async function measure(engine, run) {
   console.log(`${engine}, library with ${COUNT.toLocaleString('en')} drops`);
-  await run('window.__bench.derive();');
-  const derivations = await answer(() => run('return window.__bench.derived();'));
-  for (const { name, library, baseline, ratio } of derivations) {
-    console.log(
-      `  ${name}: ${library.toFixed(1)} ms, plain ${baseline.toFixed(1)} ms, ratio ${ratio.toFixed(2)} (goal at most ${GOAL_RATIO}): ${ratio <= GOAL_RATIO ? 'met' : 'NOT met'}`,
-    );
+  if (ONLY.length === 0) {
+    await run('window.__bench.derive();');
+    const derivations = await answer(() => run('return window.__bench.derived();'));
+    for (const { name, library, baseline, ratio } of derivations) {
+      console.log(
+        `  ${name}: ${library.toFixed(1)} ms, plain ${baseline.toFixed(1)} ms, ratio ${ratio.toFixed(2)} (goal at most ${GOAL_RATIO}): ${ratio <= GOAL_RATIO ? 'met' : 'NOT met'}`,
+      );
+    }
   }
   // This machine's own hiccups can stretch any one task: each action runs in rounds, and the
   // range of the rounds' longest tasks is shown.
-  const actions = await run('return window.__bench.actions;');
+  const actions = (await run('return window.__bench.actions;')).filter(
+    (action) => ONLY.length === 0 || ONLY.some((word) => action.includes(word)),
+  );
   let worst = 0;
   for (const action of actions) {
     const rounds = [];

@@ -34,8 +34,13 @@ const instantService = {
   sync: async () => null,
 };
 
-// Changes answered at once, as the service would answer them; what they send is counted.
+// Changes answered as soon as can be, as the service would answer them: in a task of their own,
+// as an answer from the network always comes. What they send is counted.
 let sent = 0;
+const send = () => {
+  sent += 1;
+  return new Promise((done) => setTimeout(done, 0));
+};
 const answerAs = (ids: readonly string[]) => ({
   drops: ids
     .map((id) => library.access.read().byId.get(id))
@@ -46,22 +51,22 @@ const changes = changesOf(library);
 changes.configure({
   client: {
     updateDrop: async (id: string) => {
-      sent += 1;
+      await send();
       return answerAs([id]).drops[0];
     },
     bulkUpdate: async ({ ids }: { ids: string[] }) => {
-      sent += 1;
+      await send();
       return answerAs(ids);
     },
     bulkDelete: async () => {
-      sent += 1;
+      await send();
     },
     bulkRestore: async ({ ids }: { ids: string[] }) => {
-      sent += 1;
+      await send();
       return answerAs(ids);
     },
     purgeDrops: async () => {
-      sent += 1;
+      await send();
     },
     reprocessDrop: async () => null,
     dropNote: async () => null,

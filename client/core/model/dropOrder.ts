@@ -1,4 +1,5 @@
 import type { Drop } from './drop';
+import { noteReplaced } from './replacedDrops';
 
 /** Lists of drops seen to be newest first (later saved first, equal times by id). */
 const newestFirst = new WeakSet<readonly Drop[]>();
@@ -16,13 +17,34 @@ export function markNewestFirst(list: readonly Drop[]): void {
   newestFirst.add(list);
 }
 
-/** Whether `list` is newest first: known, or seen in one walk. */
+/** Whether `list` is newest first: known, or seen in one walk, which is then noted. */
 export function isNewestFirst(list: readonly Drop[]): boolean {
   if (newestFirst.has(list)) return true;
   for (let at = 1; at < list.length; at += 1) {
     if (!comesFirst(list[at - 1] as Drop, list[at] as Drop)) return false;
   }
+  newestFirst.add(list);
   return true;
+}
+
+/**
+ * Where `drop` stands in `list`, between `from` and `to`, a newest-first stretch: found by its
+ * time and id in a few steps, and -1 when it is not there.
+ */
+export function newestFirstIndex(
+  list: readonly Drop[],
+  drop: Drop,
+  from = 0,
+  to = list.length,
+): number {
+  let low = from;
+  let high = to;
+  while (low < high) {
+    const middle = (low + high) >>> 1;
+    if (comesFirst(list[middle] as Drop, drop) && list[middle] !== drop) low = middle + 1;
+    else high = middle;
+  }
+  return list[low] === drop ? low : -1;
 }
 
 /** Whether `list` is known to be newest first, without walking it. */
@@ -38,7 +60,10 @@ export function withReplaced(list: readonly Drop[], current: Drop | undefined, n
   const copy = [...list];
   const at = current ? copy.indexOf(current) : -1;
   if (at < 0) copy.push(next);
-  else copy[at] = next;
+  else {
+    copy[at] = next;
+    noteReplaced(copy, list, new Map([[current as Drop, next]]));
+  }
   if (at >= 0 && current?.savedAt === next.savedAt && knownNewestFirst(list)) {
     markNewestFirst(copy);
   }

@@ -4,6 +4,7 @@ import type { ServiceClient } from '../api/serviceClient';
 import type { DropListParts } from '../cache/cachedDropList';
 import type { Drop } from '../model/drop';
 import { knownNewestFirst, mergeNewestFirst, sortNewestFirst } from '../model/dropOrder';
+import { changedDropMap } from '../model/dropMap';
 import type { Category, Project } from '../model/library';
 import type { Status } from '../model/status';
 import type { LibraryStoreAccess, LoadedLibrary } from './libraryStore';
@@ -196,7 +197,8 @@ export async function deltaRefresh(context: LoadContext, lists: boolean): Promis
     ]);
     if (generation() !== started || !delta) return;
     const current = store.read();
-    let byId: Map<string, Drop> | null = null;
+    const put = new Map<string, Drop>();
+    const removed = new Set<string>();
     // New drops, and drops whose time changed: they take a new place in the list.
     const placed = new Set<string>();
     // Copies passed over before come first, so a newer copy in this delta wins over them; one
@@ -215,21 +217,21 @@ export async function deltaRefresh(context: LoadContext, lists: boolean): Promis
       if (writes.isHeld(drop.id)) continue;
       const shown = current.byId.get(drop.id);
       if (shown && shown.updatedAt >= drop.updatedAt) continue;
-      byId ??= new Map(current.byId);
       if (shown?.savedAt !== drop.savedAt) placed.add(drop.id);
-      byId.set(drop.id, drop);
+      put.set(drop.id, drop);
     }
     for (const id of delta.deletedIds) {
       passedOver.delete(id);
       placed.delete(id);
       // A part still to come may hold the drop: it must not come back with it.
       context.arriving?.removed.add(id);
-      if (!(byId ?? current.byId).has(id)) continue;
-      byId ??= new Map(current.byId);
-      byId.delete(id);
+      if (!current.byId.has(id) && !put.has(id)) continue;
+      put.delete(id);
+      removed.add(id);
     }
     const change: Partial<LoadedLibrary> = { serverTime: delta.serverTime };
-    if (byId) {
+    if (put.size > 0 || removed.size > 0) {
+      const byId = changedDropMap(current.byId, put.values(), removed);
       change.byId = byId;
       change.drops = listAfterDelta(byId, placed, current);
     }

@@ -1,15 +1,8 @@
 import type { ServiceClient } from '../../core/api/serviceClient';
 import type { Drop } from '../../core/model/drop';
-import { withReplaced } from '../../core/model/dropOrder';
+import { replaceDrops } from '../changes/storeDrops';
 import type { WriteBookkeeping } from '../../core/sync/writeBookkeeping';
 import type { Library } from '../store/createLibrary';
-
-function replaced(library: Library, drop: Drop): void {
-  const { byId, drops } = library.access.read();
-  const next = new Map(byId);
-  next.set(drop.id, drop);
-  library.access.write({ byId: next, drops: withReplaced(drops, byId.get(drop.id), drop) });
-}
 
 /**
  * The quiet write of opening an unread drop: read at once here, then told to the service; a
@@ -24,15 +17,15 @@ export function createMarkReviewed(
     const before = library.access.read().byId.get(id);
     if (!before || before.reviewedAt !== null) return;
     const local: Drop = { ...before, reviewedAt: new Date().toISOString() };
-    replaced(library, local);
+    replaceDrops(library, [local]);
     writes.beginWrite(id);
     client
       .updateDrop(id, { reviewed: true })
       .then((answer) => {
-        if (answer && library.access.read().byId.get(id) === local) replaced(library, answer);
+        if (answer && library.access.read().byId.get(id) === local) replaceDrops(library, [answer]);
       })
       .catch(() => {
-        if (library.access.read().byId.get(id) === local) replaced(library, before);
+        if (library.access.read().byId.get(id) === local) replaceDrops(library, [before]);
       })
       .finally(() => writes.endWrite(id));
   };

@@ -3,9 +3,12 @@ import {
   knownNewestFirst,
   markNewestFirst,
   mergeNewestFirst,
+  newestFirstIndex,
   sortNewestFirst,
   withReplaced,
 } from '../../core/model/dropOrder';
+import { changedDropMap } from '../../core/model/dropMap';
+import { noteReplaced, withSwaps } from '../../core/model/replacedDrops';
 import type { Library } from '../store/createLibrary';
 
 // Every local change replaces the store's map and list whole, as loading does, so derived lists
@@ -16,21 +19,23 @@ export function replaceDrops(library: Library, next: readonly Drop[]): void {
   const { byId, drops } = library.access.read();
   const present = next.filter((drop) => byId.has(drop.id));
   if (present.length === 0) return;
-  const map = new Map(byId);
+  const map = changedDropMap(byId, present);
   if (present.length === 1) {
     const drop = present[0] as Drop;
-    map.set(drop.id, drop);
     library.access.write({ byId: map, drops: withReplaced(drops, byId.get(drop.id), drop) });
     return;
   }
   const swaps = new Map<Drop, Drop>();
-  for (const drop of present) {
-    swaps.set(byId.get(drop.id) as Drop, drop);
-    map.set(drop.id, drop);
-  }
-  const list = drops.map((drop) => swaps.get(drop) ?? drop);
+  for (const drop of present) swaps.set(byId.get(drop.id) as Drop, drop);
+  const ordered = knownNewestFirst(drops);
+  const list = withSwaps(
+    drops,
+    swaps,
+    ordered ? (drop) => newestFirstIndex(drops, drop) : undefined,
+  );
+  noteReplaced(list, drops, swaps);
   // A patch never moves a drop in time.
-  if (knownNewestFirst(drops)) markNewestFirst(list);
+  if (ordered) markNewestFirst(list);
   library.access.write({ byId: map, drops: list });
 }
 
@@ -39,11 +44,9 @@ export function removeDrops(library: Library, ids: readonly string[]): void {
   const { byId, drops } = library.access.read();
   const gone = new Set(ids.filter((id) => byId.has(id)));
   if (gone.size === 0) return;
-  const map = new Map(byId);
-  for (const id of gone) map.delete(id);
   const list = drops.filter((drop) => !gone.has(drop.id));
   if (knownNewestFirst(drops)) markNewestFirst(list);
-  library.access.write({ byId: map, drops: list });
+  library.access.write({ byId: changedDropMap(byId, [], gone), drops: list });
 }
 
 /** Puts drops (back) into the store, each in its place by time; copies held replace theirs. */
@@ -54,8 +57,7 @@ export function insertDrops(library: Library, added: readonly Drop[]): void {
   replaceDrops(library, added);
   if (fresh.length === 0) return;
   const current = library.access.read();
-  const map = new Map(current.byId);
-  for (const drop of fresh) map.set(drop.id, drop);
+  const map = changedDropMap(current.byId, fresh);
   sortNewestFirst(fresh);
   const list = knownNewestFirst(current.drops)
     ? mergeNewestFirst(current.drops, fresh)

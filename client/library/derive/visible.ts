@@ -1,5 +1,7 @@
 import type { Drop } from '../../core/model/drop';
 import type { Category } from '../../core/model/library';
+import { newestFirstIndex } from '../../core/model/dropOrder';
+import { replacementOf, withSwaps } from '../../core/model/replacedDrops';
 import { createSelector, lruMemoize } from 'reselect';
 import { categorySlugs } from './categories';
 import { allOf, compileFilters, measuresTime, type FilterGroup, type Match } from './filters';
@@ -96,6 +98,67 @@ function withInside(
   return extra.length ? [...ranked, ...extra] : ranked;
 }
 
+/** What a drop must pass to be in the list: its view (unless searching everything), chips, filters. */
+function listTests(input: ListInput, now: number): Match[] {
+  const slugs = categorySlugs(input.categories);
+  const inView = input.query.trim() && input.view === 'all' ? null : viewTest(input.view, slugs);
+  const filter = compileFilters(input.filters, slugs, now);
+  const { tagFilters, unreadOnly, keep } = input;
+  const tests: Match[] = [];
+  if (inView) tests.push(inView);
+  if (tagFilters.length > 0)
+    tests.push((drop) => tagFilters.every((tag) => drop.tags.includes(tag)));
+  if (unreadOnly) tests.push((drop) => drop.reviewedAt === null || keep[drop.id] === true);
+  if (filter) tests.push(filter);
+  return tests;
+}
+
+/**
+ * The list shown before, mended for a store list that differs from the one it was made from only
+ * by replaced drops: null unless each replaced drop keeps its place (its time and pin in a list
+ * sorted by time) and its standing against the tests, and nothing ranks text.
+ */
+function mendedVisible(
+  input: ListInput,
+  before: { input: ListInput; list: Drop[] },
+  now: number,
+): Drop[] | null {
+  const replacement = replacementOf(input.drops);
+  const same = (Object.keys(input) as (keyof ListInput)[]).every(
+    (key) => key === 'drops' || input[key] === before.input[key],
+  );
+  if (!same || replacement?.from !== before.input.drops) return null;
+  if (input.view === 'trash' || input.query.trim() || input.sort.column !== 'saved') return null;
+  const passes = allOf(listTests(input, now));
+  const shown = new Map<Drop, Drop>();
+  for (const [old, next] of replacement.swaps) {
+    if (old.savedAt !== next.savedAt || !old.pinnedAt !== !next.pinnedAt) return null;
+    const showing = passes(old);
+    if (showing !== passes(next)) return null;
+    if (showing) shown.set(old, next);
+  }
+  if (shown.size === 0) return before.list;
+  return withSwaps(
+    before.list,
+    shown,
+    isDefaultSort(input.sort) ? pinnedThenNewest(before.list) : undefined,
+  );
+}
+
+/** Finds a drop's place in a list of pinned drops and then the rest, each part newest first. */
+function pinnedThenNewest(list: readonly Drop[]): (drop: Drop) => number {
+  let low = 0;
+  let high = list.length;
+  while (low < high) {
+    const middle = (low + high) >>> 1;
+    if ((list[middle] as Drop).pinnedAt) low = middle + 1;
+    else high = middle;
+  }
+  const pinned = low;
+  return (drop) =>
+    drop.pinnedAt ? newestFirstIndex(list, drop, 0, pinned) : newestFirstIndex(list, drop, pinned);
+}
+
 /**
  * The visible list, computed afresh; null when the text ranking it needs cannot be done at
  * once. `now` measures the time ranges of the filters.
@@ -107,17 +170,8 @@ export function computeVisible(
   now: number,
   sorter: ListSorter = sortAtOnce,
 ): Drop[] | null {
-  const slugs = categorySlugs(input.categories);
   const query = input.query.trim();
-  const inView = query && input.view === 'all' ? null : viewTest(input.view, slugs);
-  const filter = compileFilters(input.filters, slugs, now);
-  const { tagFilters, unreadOnly, keep } = input;
-  const tests: Match[] = [];
-  if (inView) tests.push(inView);
-  if (tagFilters.length > 0)
-    tests.push((drop) => tagFilters.every((tag) => drop.tags.includes(tag)));
-  if (unreadOnly) tests.push((drop) => drop.reviewedAt === null || keep[drop.id] === true);
-  if (filter) tests.push(filter);
+  const tests = listTests(input, now);
   const passes = allOf(tests);
 
   const base = baseList(input);
@@ -171,6 +225,8 @@ export function createVisibleSelector(
   sorter: ListSorter = sortAtOnce,
 ) {
   let shown: Drop[] | null = null;
+  // What the list shown was made from, while it can be mended rather than made again.
+  let madeFrom: { input: ListInput; clock: number; list: Drop[] } | null = null;
   return createSelector(
     [
       (input: TimedListInput) => input.drops,
@@ -219,9 +275,13 @@ export function createVisibleSelector(
         keep,
         categories,
       };
+      const mended =
+        madeFrom && madeFrom.clock === clock ? mendedVisible(input, madeFrom, clock) : null;
+      const made = mended ?? computeVisible(input, ranker, lang, clock, sorter);
+      madeFrom = made ? { input, clock, list: made } : null;
       // Until then, the list shown before; with none, the view in the list's own order.
       const list =
-        computeVisible(input, ranker, lang, clock, sorter) ??
+        made ??
         shown ??
         (computeVisible({ ...input, query: '' }, ranker, lang, clock, keepOrder) as Drop[]);
       shown = list;

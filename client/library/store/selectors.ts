@@ -59,9 +59,17 @@ export function createSelectors(searcher: Searcher, later: LaterWork): LibrarySe
   const makeVisible = () =>
     createVisibleSelector(() => ranker, formattingLocale, later.finished, sorter);
   let visible = makeVisible();
+  // A change that leaves every drop in its place (a rename, a favourite) keeps the ids the list
+  // had, so what is keyed on them (positions, the selection's range) is not worked out again.
+  let lastIds: string[] = [];
   const visibleIds = createSelector(
     [(state: LibraryState) => selectors.visible(state)],
-    (list) => list.map((drop) => drop.id),
+    (list) => {
+      const same =
+        list.length === lastIds.length && list.every((drop, at) => drop.id === lastIds[at]);
+      if (!same) lastIds = list.map((drop) => drop.id);
+      return lastIds;
+    },
     LAST_ONLY,
   );
   const visibleIndex = createSelector(
@@ -81,6 +89,7 @@ export function createSelectors(searcher: Searcher, later: LaterWork): LibrarySe
     selectedSet,
     forget() {
       visible = makeVisible();
+      lastIds = [];
       visibleIds.clearCache();
       visibleIndex.clearCache();
       selectViewDrops.clearCache();

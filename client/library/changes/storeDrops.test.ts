@@ -1,0 +1,76 @@
+import type { Drop } from '../../core/model/drop';
+import { sortNewestFirst } from '../../core/model/dropOrder';
+import { makeDrop } from '../../core/model/testing/makeDrop';
+import type { ViewKey } from '../derive/viewKey';
+import type { Sort } from '../derive/sort';
+import { createLibrary } from '../store/createLibrary';
+import { replaceDrops } from './storeDrops';
+
+const at = (n: number) => new Date(Date.UTC(2025, 0, 1) + n * 3_600_000).toISOString();
+
+/** Forty drops newest first, every fifth pinned and every third a favourite. */
+const forty = () =>
+  sortNewestFirst(
+    Array.from({ length: 40 }, (_, n) =>
+      makeDrop({
+        id: `d${String(n).padStart(2, '0')}`,
+        title: `Title ${(n * 7) % 40}`,
+        savedAt: at(n),
+        pinnedAt: n % 5 === 0 ? at(n) : null,
+        favorite: n % 3 === 0,
+      }),
+    ),
+  );
+
+function libraryOf(drops: Drop[], view: ViewKey, sort?: Sort) {
+  const library = createLibrary();
+  library.access.write({ byId: new Map(drops.map((d) => [d.id, d])), drops, load: 'ready' });
+  library.openView(view);
+  if (sort) library.setSort(sort);
+  return library;
+}
+
+const ids = (list: readonly Drop[]) => list.map((drop) => drop.id);
+const ALL = Array.from({ length: 40 }, (_, n) => `d${String(n).padStart(2, '0')}`);
+
+describe('drops replaced in the store', () => {
+  test.each<[string, ViewKey, (drop: Drop) => Partial<Drop>, string[], Sort?]>([
+    ['favourites in All drops', 'all', (d) => ({ favorite: !d.favorite }), ['d04', 'd17', 'd30']],
+    ['many favourites in All drops', 'all', (d) => ({ favorite: !d.favorite }), ALL.slice(8, 20)],
+    ['favourites taken off in Favorites', 'favorites', () => ({ favorite: false }), ['d03', 'd09']],
+    ['favourites added in Favorites', 'favorites', () => ({ favorite: true }), ['d01', 'd22']],
+    ['a title', 'all', () => ({ title: 'Renamed' }), ['d07']],
+    [
+      'titles, sorted by title',
+      'all',
+      (d) => ({ title: `A ${d.id}` }),
+      ['d11', 'd31'],
+      {
+        column: 'title',
+        direction: 'asc',
+      },
+    ],
+    ['pins', 'all', (d) => ({ pinnedAt: d.pinnedAt ? null : at(1) }), ['d05', 'd06']],
+    ['a drop out of the view', 'favorites', () => ({ title: 'Quiet' }), ['d01']],
+  ])('%s: the list is what a fresh one would be', (_name, view, change, changed, sort) => {
+    const library = libraryOf(forty(), view, sort);
+    const before = library.select.visible(library.store.getState());
+    const { byId } = library.access.read();
+    replaceDrops(
+      library,
+      changed.map((id) => {
+        const drop = byId.get(id) as Drop;
+        return { ...drop, ...change(drop) };
+      }),
+    );
+    const after = library.select.visible(library.store.getState());
+    const held = sortNewestFirst([...library.access.read().byId.values()]);
+    expect(library.access.read().drops).toEqual(held);
+    const fresh = libraryOf(held, view, sort);
+    const expected = fresh.select.visible(fresh.store.getState());
+    expect(ids(after)).toEqual(ids(expected));
+    expect(after.every((drop, place) => drop === expected[place])).toBe(true);
+    // Drops that did not change are the very ones shown before.
+    for (const drop of after) if (!changed.includes(drop.id)) expect(before).toContain(drop);
+  });
+});
