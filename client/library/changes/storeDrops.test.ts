@@ -1,8 +1,12 @@
 import type { Drop } from '../../core/model/drop';
+import type { Category } from '../../core/model/library';
 import { sortNewestFirst } from '../../core/model/dropOrder';
 import { makeDrop } from '../../core/model/testing/makeDrop';
 import type { ViewKey } from '../derive/viewKey';
 import type { Sort } from '../derive/sort';
+import { countLibrary, countsOf } from '../derive/counts';
+import { viewTally } from '../derive/viewTally';
+import { tagUses } from '../filters/quickChips';
 import { createLibrary } from '../store/createLibrary';
 import { replaceDrops } from './storeDrops';
 
@@ -30,6 +34,8 @@ function libraryOf(drops: Drop[], view: ViewKey, sort?: Sort) {
   return library;
 }
 
+// One list of categories, as the store holds one.
+const NONE: Category[] = [];
 const ids = (list: readonly Drop[]) => list.map((drop) => drop.id);
 const ALL = Array.from({ length: 40 }, (_, n) => `d${String(n).padStart(2, '0')}`);
 
@@ -55,6 +61,12 @@ describe('drops replaced in the store', () => {
   ])('%s: the list is what a fresh one would be', (_name, view, change, changed, sort) => {
     const library = libraryOf(forty(), view, sort);
     const before = library.select.visible(library.store.getState());
+    const tallies = (drops: readonly Drop[], shown: readonly Drop[]) => ({
+      counts: countsOf({ drops, categories: NONE }),
+      view: viewTally({ drops, trash: null, view, categories: NONE }),
+      tags: tagUses(shown),
+    });
+    tallies(library.access.read().drops, before);
     const { byId } = library.access.read();
     replaceDrops(
       library,
@@ -70,6 +82,13 @@ describe('drops replaced in the store', () => {
     const expected = fresh.select.visible(fresh.store.getState());
     expect(ids(after)).toEqual(ids(expected));
     expect(after.every((drop, place) => drop === expected[place])).toBe(true);
+    // Counted by mending the last counts, they are what counting afresh finds.
+    const mended = tallies(library.access.read().drops, after);
+    expect(mended).toEqual({
+      counts: { value: countLibrary(held, new Set()) },
+      view: viewTally({ drops: [...held], trash: null, view, categories: NONE }),
+      tags: tagUses([...expected]),
+    });
     // Drops that did not change are the very ones shown before.
     for (const drop of after) if (!changed.includes(drop.id)) expect(before).toContain(drop);
   });

@@ -26,8 +26,11 @@ export interface LibraryCounts {
   files: [FileKind, number][];
 }
 
-function bump<K>(map: Map<K, number>, key: K): void {
-  map.set(key, (map.get(key) ?? 0) + 1);
+/** Counts `key` once more (`by` 1) or once less (-1); a count that comes to nothing goes. */
+export function bump<K>(map: Map<K, number>, key: K, by = 1): void {
+  const count = (map.get(key) ?? 0) + by;
+  if (count === 0) map.delete(key);
+  else map.set(key, count);
 }
 
 // The effective categories counted without making a list per drop.
@@ -35,19 +38,20 @@ function countCategories(
   own: readonly string[],
   slugs: ReadonlySet<string>,
   into: Map<string, number>,
+  by: number,
 ) {
   if (slugs.size === 0) {
-    for (const slug of own) bump(into, slug);
+    for (const slug of own) bump(into, slug, by);
     return;
   }
   let known = false;
   for (const slug of own) {
     if (slugs.has(slug)) {
-      bump(into, slug);
+      bump(into, slug, by);
       known = true;
     }
   }
-  if (!known && own.length > 0 && slugs.has(OTHER_CATEGORY)) bump(into, OTHER_CATEGORY);
+  if (!known && own.length > 0 && slugs.has(OTHER_CATEGORY)) bump(into, OTHER_CATEGORY, by);
 }
 
 interface Tally {
@@ -78,6 +82,25 @@ function newTally(): Tally {
   };
 }
 
+/** Counts a drop in (`by` 1) or out (-1). */
+function countDrop(tally: Tally, drop: Drop, slugs: ReadonlySet<string>, by: 1 | -1) {
+  if (drop.archived) tally.archive += by;
+  else {
+    tally.all += by;
+    if (drop.reviewedAt === null) tally.unread += by;
+  }
+  if (drop.favorite) tally.favorites += by;
+  bump(tally.platforms, drop.platform, by);
+  countCategories(drop.categories, slugs, tally.categories, by);
+  for (const id of drop.projectIds) bump(tally.projects, id, by);
+  for (const tag of drop.tags) bump(tally.tags, tag, by);
+  const kind = drop.kind === 'file' || drop.kind === 'image' ? dropFacts(drop).fileKind : null;
+  if (kind) {
+    tally.allFiles += by;
+    bump(tally.files, kind, by);
+  }
+}
+
 function countRange(
   tally: Tally,
   drops: readonly Drop[],
@@ -85,24 +108,7 @@ function countRange(
   from: number,
   to: number,
 ) {
-  for (let index = from; index < to; index += 1) {
-    const drop = drops[index] as Drop;
-    if (drop.archived) tally.archive += 1;
-    else {
-      tally.all += 1;
-      if (drop.reviewedAt === null) tally.unread += 1;
-    }
-    if (drop.favorite) tally.favorites += 1;
-    bump(tally.platforms, drop.platform);
-    countCategories(drop.categories, slugs, tally.categories);
-    for (const id of drop.projectIds) bump(tally.projects, id);
-    for (const tag of drop.tags) bump(tally.tags, tag);
-    const kind = drop.kind === 'file' || drop.kind === 'image' ? dropFacts(drop).fileKind : null;
-    if (kind) {
-      tally.allFiles += 1;
-      bump(tally.files, kind);
-    }
-  }
+  for (let index = from; index < to; index += 1) countDrop(tally, drops[index] as Drop, slugs, 1);
 }
 
 const sourceOrder = (source: Source) => SOURCES.indexOf(source);
@@ -156,4 +162,9 @@ export const countsOf = slicedPass<
   finish: (work) => finishCounts(work.tally),
   same: (a, b) =>
     a.drops === b.drops && categorySlugs(a.categories) === categorySlugs(b.categories),
+  mend: {
+    list: (input) => input.drops,
+    sameBesidesList: (a, b) => categorySlugs(a.categories) === categorySlugs(b.categories),
+    count: (work, _input, drop, by) => countDrop(work.tally, drop, work.slugs, by),
+  },
 });

@@ -1,3 +1,5 @@
+import type { Drop } from '../../core/model/drop';
+import { replacementOf } from '../../core/model/replacedDrops';
 import { SLICE_SIZE, inSlices, nextTask } from '../../core/sync/slices';
 
 /** What a pass over a list gives: its value at once, or later when the list is long. */
@@ -16,20 +18,48 @@ export function slicedPass<I, A, T>(pass: {
   length(input: I): number;
   start(input: I): A;
   step(tally: A, input: I, from: number, to: number): void;
+  /** Makes the value from a tally, which it leaves as it was. */
   finish(tally: A, input: I): T;
   same(a: I, b: I): boolean;
+  /**
+   * A list of drops changed only by drops replaced (a favourite, a rename) is worked from the
+   * last tally: each drop replaced taken out (`sign` -1), its copy put in, in one go however
+   * long the list.
+   */
+  mend?: {
+    list(input: I): readonly Drop[];
+    /** Whether two inputs differ in nothing but their lists. */
+    sameBesidesList(a: I, b: I): boolean;
+    count(tally: A, input: I, drop: Drop, sign: 1 | -1): void;
+  };
 }): (input: I) => Outcome<T> {
   let latest: { input: I; outcome?: Outcome<T> } | undefined;
+  // The tally of the latest pass, once it is done, for the next to mend.
+  let done: { input: I; tally: A } | undefined;
+  const mended = (input: I): A | undefined => {
+    const { mend } = pass;
+    if (!mend || !done || !mend.sameBesidesList(done.input, input)) return undefined;
+    const replacement = replacementOf(mend.list(input));
+    if (replacement?.from !== mend.list(done.input)) return undefined;
+    for (const [before, after] of replacement.swaps) {
+      mend.count(done.tally, input, before, -1);
+      mend.count(done.tally, input, after, 1);
+    }
+    return done.tally;
+  };
   return (input) => {
     if (latest?.outcome && pass.same(latest.input, input)) return latest.outcome;
-    const tally = pass.start(input);
-    const length = pass.length(input);
+    const mendedTally = mended(input);
+    const tally = mendedTally ?? pass.start(input);
+    const length = mendedTally ? 0 : pass.length(input);
     if (length <= SLICE_SIZE) {
       pass.step(tally, input, 0, length);
       const outcome = { value: pass.finish(tally, input) };
       latest = { input, outcome };
+      done = { input, tally };
       return outcome;
     }
+    done = undefined;
     const entry: { input: I; outcome?: Outcome<T> } = { input };
     latest = entry;
     const superseded = () => latest !== entry;
@@ -38,6 +68,7 @@ export function slicedPass<I, A, T>(pass: {
       await nextTask();
       const step = (from: number, to: number) => pass.step(tally, input, from, to);
       if (superseded() || !(await inSlices(length, step, superseded))) throw new Superseded();
+      done = { input, tally };
       return pass.finish(tally, input);
     })();
     // A pass given up is nobody's failure; any other failure is still reported, once, here.

@@ -1,7 +1,7 @@
 import type { Drop } from '../../core/model/drop';
 import type { Category } from '../../core/model/library';
 import { newestFirstIndex } from '../../core/model/dropOrder';
-import { replacementOf, withSwaps } from '../../core/model/replacedDrops';
+import { noteReplaced, replacementOf, withSwaps } from '../../core/model/replacedDrops';
 import { createSelector, lruMemoize } from 'reselect';
 import { categorySlugs } from './categories';
 import { allOf, compileFilters, measuresTime, type FilterGroup, type Match } from './filters';
@@ -138,11 +138,13 @@ function mendedVisible(
     if (showing) shown.set(old, next);
   }
   if (shown.size === 0) return before.list;
-  return withSwaps(
+  const list = withSwaps(
     before.list,
     shown,
     isDefaultSort(input.sort) ? pinnedThenNewest(before.list) : undefined,
   );
+  noteReplaced(list, before.list, shown);
+  return list;
 }
 
 /** Finds a drop's place in a list of pinned drops and then the rest, each part newest first. */

@@ -1,4 +1,5 @@
 import type { Drop } from '../../core/model/drop';
+import { bump } from '../derive/counts';
 import { slicedPass } from '../derive/slices';
 
 export const MAX_CANDIDATES = 12;
@@ -11,12 +12,19 @@ export const tagUses = slicedPass<readonly Drop[], Map<string, number>, [string,
   start: () => new Map(),
   step(uses, drops, from, to) {
     for (let index = from; index < to; index += 1) {
-      for (const tag of (drops[index] as Drop).tags) uses.set(tag, (uses.get(tag) ?? 0) + 1);
+      for (const tag of (drops[index] as Drop).tags) bump(uses, tag);
     }
   },
   finish: (uses) =>
     [...uses].sort((a, b) => b[1] - a[1] || (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0)),
   same: (a, b) => a === b,
+  mend: {
+    list: (drops) => drops,
+    sameBesidesList: () => true,
+    count: (uses, _drops, drop, by) => {
+      for (const tag of drop.tags) bump(uses, tag, by);
+    },
+  },
 });
 
 /** The active tags first, then the list's tags by use; twelve in all, or every active one. */
