@@ -92,4 +92,15 @@ describe('drops replaced in the store', () => {
     // Drops that did not change are the very ones shown before.
     for (const drop of after) if (!changed.includes(drop.id)) expect(before).toContain(drop);
   });
+
+  test('a change no count shows leaves the counts as they were, the very same', () => {
+    const library = libraryOf(forty(), 'all');
+    const counted = () => countsOf({ drops: library.access.read().drops, categories: NONE });
+    const before = counted();
+    const drop = library.access.read().byId.get('d07') as Drop;
+    replaceDrops(library, [{ ...drop, title: 'Renamed' }]);
+    expect(counted()).toBe(before);
+    replaceDrops(library, [{ ...drop, favorite: !drop.favorite }]);
+    expect(counted()).not.toBe(before);
+  });
 });

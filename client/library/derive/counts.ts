@@ -139,6 +139,28 @@ export function countLibrary(drops: readonly Drop[], slugs: ReadonlySet<string>)
   return finishCounts(tally);
 }
 
+const samePairs = <K>(a: readonly [K, number][], b: readonly [K, number][]) =>
+  a.length === b.length && a.every(([key, count], at) => b[at]?.[0] === key && b[at][1] === count);
+
+const sameRecord = (a: Record<string, number>, b: Record<string, number>) =>
+  samePairs(Object.entries(a), Object.entries(b));
+
+/** Whether two counts show the same numbers. */
+function sameCounts(a: LibraryCounts, b: LibraryCounts): boolean {
+  return (
+    a.unread === b.unread &&
+    a.all === b.all &&
+    a.archive === b.archive &&
+    a.favorites === b.favorites &&
+    a.allFiles === b.allFiles &&
+    samePairs(a.platforms, b.platforms) &&
+    samePairs(a.tags, b.tags) &&
+    samePairs(a.files, b.files) &&
+    sameRecord(a.categories, b.categories) &&
+    sameRecord(a.projects, b.projects)
+  );
+}
+
 /** Nothing counted yet: what shows while a large library is first counted. */
 export const NO_COUNTS: LibraryCounts = finishCounts(newTally());
 
@@ -166,5 +188,6 @@ export const countsOf = slicedPass<
     list: (input) => input.drops,
     sameBesidesList: (a, b) => categorySlugs(a.categories) === categorySlugs(b.categories),
     count: (work, _input, drop, by) => countDrop(work.tally, drop, work.slugs, by),
+    sameValue: sameCounts,
   },
 });

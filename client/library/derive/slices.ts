@@ -31,6 +31,8 @@ export function slicedPass<I, A, T>(pass: {
     /** Whether two inputs differ in nothing but their lists. */
     sameBesidesList(a: I, b: I): boolean;
     count(tally: A, input: I, drop: Drop, sign: 1 | -1): void;
+    /** Whether two values show the same: a mended value that does is not handed on anew. */
+    sameValue?(a: T, b: T): boolean;
   };
 }): (input: I) => Outcome<T> {
   let latest: { input: I; outcome?: Outcome<T> } | undefined;
@@ -54,7 +56,10 @@ export function slicedPass<I, A, T>(pass: {
     const length = mendedTally ? 0 : pass.length(input);
     if (length <= SLICE_SIZE) {
       pass.step(tally, input, 0, length);
-      const outcome = { value: pass.finish(tally, input) };
+      const value = pass.finish(tally, input);
+      const before = mendedTally && latest?.outcome && 'value' in latest.outcome && latest.outcome;
+      const kept = before && pass.mend?.sameValue?.(before.value, value);
+      const outcome = kept ? before : { value };
       latest = { input, outcome };
       done = { input, tally };
       return outcome;

@@ -46,5 +46,6 @@ export const viewTally = slicedPass<ViewInput, Work, ViewTally>({
     list: baseList,
     sameBesidesList: sameView,
     count: (work, _input, drop, by) => count(work, drop, by),
+    sameValue: (a, b) => a.total === b.total && a.unread === b.unread,
   },
 });
