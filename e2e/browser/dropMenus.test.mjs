@@ -235,6 +235,7 @@ describe('changing drops from the list', () => {
 
     await page.keyboard.press('t');
     await page.getByRole('dialog', { name: 'Tags for 2 drops' }).waitFor();
+    await eventually(() => focusIsOn(page, '.picker__find'), { what: 'the find field' });
     await page.keyboard.type('from-keys');
     await page.keyboard.press('Enter');
     for (const id of ids) await serviceSays(id, (drop) => drop.tags.includes('from-keys'), 'T’s tag');
@@ -249,6 +250,7 @@ describe('changing drops from the list', () => {
     await page.keyboard.press('c');
     const categories = page.getByRole('dialog', { name: 'Categories for 2 drops' });
     await categories.waitFor();
+    await eventually(() => focusIsOn(page, '.picker__find'), { what: 'the find field' });
     await page.keyboard.type('Made by keys');
     await page.keyboard.press('Enter');
     const made = await eventually(async () =>
