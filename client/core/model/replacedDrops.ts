@@ -1,13 +1,10 @@
 import type { Drop } from './drop';
 
-/** How a list of drops was made from the one before it: changed copies put in their places. */
-export interface Replacement {
-  from: readonly Drop[];
-  /** Each drop of `from` that was replaced, with its copy. */
-  swaps: ReadonlyMap<Drop, Drop>;
-}
-
-const replacements = new WeakMap<readonly Drop[], Replacement>();
+// The list before is held weakly: a note must not keep every list the library ever had.
+const replacements = new WeakMap<
+  readonly Drop[],
+  { from: WeakRef<readonly Drop[]>; swaps: ReadonlyMap<Drop, Drop> }
+>();
 
 /**
  * Notes that `list` is `from` with the drops of `swaps` replaced, nothing else moved: what is
@@ -18,12 +15,42 @@ export function noteReplaced(
   from: readonly Drop[],
   swaps: ReadonlyMap<Drop, Drop>,
 ): void {
-  replacements.set(list, { from, swaps });
+  replacements.set(list, { from: new WeakRef(from), swaps });
 }
 
-/** How `list` was made from the list before it, when it was made by replacing drops. */
-export function replacementOf(list: readonly Drop[]): Replacement | undefined {
-  return replacements.get(list);
+/** Replacements followed back from a list before it is given up. */
+const MAX_STEPS = 8;
+
+/**
+ * The drops of `earlier` replaced to make `list`, each with its copy in `list`, when `list` was
+ * made from `earlier` by replacing drops in one or a few steps (a list shown late may skip one
+ * that came between); undefined when it was not.
+ */
+export function replacedSince(
+  list: readonly Drop[],
+  earlier: readonly Drop[],
+): ReadonlyMap<Drop, Drop> | undefined {
+  const steps: ReadonlyMap<Drop, Drop>[] = [];
+  for (let at = list; at !== earlier;) {
+    const note = steps.length < MAX_STEPS ? replacements.get(at) : undefined;
+    const from = note?.from.deref();
+    if (!note || !from) return undefined;
+    steps.unshift(note.swaps);
+    at = from;
+  }
+  if (steps.length === 1) return steps[0];
+  // A drop replaced twice goes from its first copy straight to its last.
+  const swaps = new Map<Drop, Drop>();
+  const firstOf = new Map<Drop, Drop>();
+  for (const step of steps) {
+    for (const [before, after] of step) {
+      const first = firstOf.get(before) ?? before;
+      firstOf.delete(before);
+      swaps.set(first, after);
+      firstOf.set(after, first);
+    }
+  }
+  return swaps;
 }
 
 /**

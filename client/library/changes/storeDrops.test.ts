@@ -93,12 +93,14 @@ describe('drops replaced in the store', () => {
     for (const drop of after) if (!changed.includes(drop.id)) expect(before).toContain(drop);
   });
 
-  test('a change no count shows leaves the counts as they were, the very same', () => {
+  test('changes no count shows leave the counts as they were, the very same', () => {
     const library = libraryOf(forty(), 'all');
     const counted = () => countsOf({ drops: library.access.read().drops, categories: NONE });
     const before = counted();
     const drop = library.access.read().byId.get('d07') as Drop;
+    // Two changes before the counts are asked for again: the list between is skipped.
     replaceDrops(library, [{ ...drop, title: 'Renamed' }]);
+    replaceDrops(library, [{ ...drop, title: 'Renamed again' }]);
     expect(counted()).toBe(before);
     replaceDrops(library, [{ ...drop, favorite: !drop.favorite }]);
     expect(counted()).not.toBe(before);

@@ -1,5 +1,5 @@
 import type { Drop } from '../../core/model/drop';
-import { replacementOf } from '../../core/model/replacedDrops';
+import { replacedSince } from '../../core/model/replacedDrops';
 import { SLICE_SIZE, inSlices, nextTask } from '../../core/sync/slices';
 
 /** What a pass over a list gives: its value at once, or later when the list is long. */
@@ -41,9 +41,9 @@ export function slicedPass<I, A, T>(pass: {
   const mended = (input: I): A | undefined => {
     const { mend } = pass;
     if (!mend || !done || !mend.sameBesidesList(done.input, input)) return undefined;
-    const replacement = replacementOf(mend.list(input));
-    if (replacement?.from !== mend.list(done.input)) return undefined;
-    for (const [before, after] of replacement.swaps) {
+    const swaps = replacedSince(mend.list(input), mend.list(done.input));
+    if (!swaps) return undefined;
+    for (const [before, after] of swaps) {
       mend.count(done.tally, input, before, -1);
       mend.count(done.tally, input, after, 1);
     }

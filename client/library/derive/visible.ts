@@ -1,7 +1,7 @@
 import type { Drop } from '../../core/model/drop';
 import type { Category } from '../../core/model/library';
 import { newestFirstIndex } from '../../core/model/dropOrder';
-import { noteReplaced, replacementOf, withSwaps } from '../../core/model/replacedDrops';
+import { noteReplaced, replacedSince, withSwaps } from '../../core/model/replacedDrops';
 import { createSelector, lruMemoize } from 'reselect';
 import { categorySlugs } from './categories';
 import { allOf, compileFilters, measuresTime, type FilterGroup, type Match } from './filters';
@@ -123,15 +123,17 @@ function mendedVisible(
   before: { input: ListInput; list: Drop[] },
   now: number,
 ): Drop[] | null {
-  const replacement = replacementOf(input.drops);
   const same = (Object.keys(input) as (keyof ListInput)[]).every(
     (key) => key === 'drops' || input[key] === before.input[key],
   );
-  if (!same || replacement?.from !== before.input.drops) return null;
-  if (input.view === 'trash' || input.query.trim() || input.sort.column !== 'saved') return null;
+  if (!same || input.view === 'trash' || input.query.trim() || input.sort.column !== 'saved') {
+    return null;
+  }
+  const swaps = replacedSince(input.drops, before.input.drops);
+  if (!swaps) return null;
   const passes = allOf(listTests(input, now));
   const shown = new Map<Drop, Drop>();
-  for (const [old, next] of replacement.swaps) {
+  for (const [old, next] of swaps) {
     if (old.savedAt !== next.savedAt || !old.pinnedAt !== !next.pinnedAt) return null;
     const showing = passes(old);
     if (showing !== passes(next)) return null;
