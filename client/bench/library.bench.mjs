@@ -10,7 +10,10 @@ import { buildPages, inWebKitGTK, serveFiles } from './benchPage.mjs';
 const COUNT = Number(process.env.LIBRARY_BENCH_DROPS ?? 100_000);
 const GOAL_RATIO = 2;
 const GOAL_BLOCK_MS = 50;
+const GOAL_PASS_MS = 100;
 const ROUNDS = Number(process.env.LIBRARY_BENCH_ROUNDS ?? 5);
+// Only the actions whose name holds this text (and no derivations) when it is given.
+const ONLY = process.env.LIBRARY_BENCH_ONLY;
 
 const range = (values, digits = 0) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -33,8 +36,8 @@ async function answer(ask) {
  */
 async function measure(engine, run) {
   console.log(`${engine}, library with ${COUNT.toLocaleString('en')} drops`);
-  await run('window.__bench.derive();');
-  const derivations = await answer(() => run('return window.__bench.derived();'));
+  if (!ONLY) await run('window.__bench.derive();');
+  const derivations = ONLY ? [] : await answer(() => run('return window.__bench.derived();'));
   for (const { name, library, baseline, ratio } of derivations) {
     console.log(
       `  ${name}: ${library.toFixed(1)} ms, plain ${baseline.toFixed(1)} ms, ratio ${ratio.toFixed(2)} (goal at most ${GOAL_RATIO}): ${ratio <= GOAL_RATIO ? 'met' : 'NOT met'}`,
@@ -42,15 +45,26 @@ async function measure(engine, run) {
   }
   // This machine's own hiccups can stretch any one task: each action runs in rounds, and the
   // range of the rounds' longest tasks is shown.
-  const actions = await run('return window.__bench.actions;');
+  const actions = (await run('return window.__bench.actions;')).filter(
+    (action) => !ONLY || action.includes(ONLY),
+  );
   let worst = 0;
   for (const action of actions) {
     const rounds = [];
+    const passes = [];
     const sent = new Set();
     for (let round = 0; round < ROUNDS; round += 1) {
       await run('window.__bench.start(arguments[0]);', [action]);
       rounds.push(await answer(() => run('return window.__bench.result();')));
       sent.add(await run('return window.__bench.sent();'));
+      const pass = await run('return window.__bench.localPass();');
+      if (pass !== null) passes.push(pass);
+    }
+    if (passes.length > 0) {
+      const most = Math.max(...passes);
+      console.log(
+        `  local pass, ${action}: ${range(passes, 1)} ms (goal at most ${GOAL_PASS_MS}): ${most <= GOAL_PASS_MS ? 'met' : 'NOT met'}`,
+      );
     }
     const median = [...rounds].sort((a, b) => a - b)[rounds.length >> 1];
     worst = Math.max(worst, median);
