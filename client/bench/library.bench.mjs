@@ -10,6 +10,7 @@ import { buildPages, inWebKitGTK, serveFiles } from './benchPage.mjs';
 const COUNT = Number(process.env.LIBRARY_BENCH_DROPS ?? 100_000);
 const GOAL_RATIO = 2;
 const GOAL_BLOCK_MS = 50;
+const GOAL_PASS_MS = 100;
 const ROUNDS = Number(process.env.LIBRARY_BENCH_ROUNDS ?? 5);
 // While working on a few actions: the actions whose names hold one of these words, and no
 // derivations.
@@ -53,11 +54,20 @@ async function measure(engine, run) {
   let worst = 0;
   for (const action of actions) {
     const rounds = [];
+    const passes = [];
     const sent = new Set();
     for (let round = 0; round < ROUNDS; round += 1) {
       await run('window.__bench.start(arguments[0]);', [action]);
       rounds.push(await answer(() => run('return window.__bench.result();')));
       sent.add(await run('return window.__bench.sent();'));
+      const pass = await run('return window.__bench.localPass();');
+      if (pass !== null) passes.push(pass);
+    }
+    if (passes.length > 0) {
+      const most = Math.max(...passes);
+      console.log(
+        `  local pass, ${action}: ${range(passes, 1)} ms (goal at most ${GOAL_PASS_MS}): ${most <= GOAL_PASS_MS ? 'met' : 'NOT met'}`,
+      );
     }
     const median = [...rounds].sort((a, b) => a - b)[rounds.length >> 1];
     worst = Math.max(worst, median);

@@ -14,7 +14,7 @@ import { useAddressSync } from './address/useAddressSync';
 import { FilterBar } from './filters/FilterBar';
 import { QuickChips } from './filters/QuickChips';
 import { useFilterClock } from './filters/useFilterClock';
-import { ViewHeader } from './header/ViewHeader';
+import { ViewHeader, type HeaderRenames } from './header/ViewHeader';
 import { useLibraryKeyboard, type KeyHandlers } from './keyboard/useLibraryKeyboard';
 import type { EmptyHandlers } from './layouts/EmptyStateView';
 import { ListArea } from './layouts/ListArea';
@@ -76,12 +76,13 @@ export interface LibraryShellProps {
 
 interface MainProps {
   commands: LibraryCommands;
+  renames: HeaderRenames;
   tagHandlers: TagHandlers;
   uploads: boolean;
   onEmptyTrash(count: number): void;
 }
 
-function LibraryMain({ commands, tagHandlers, uploads, onEmptyTrash }: MainProps) {
+function LibraryMain({ commands, renames, tagHandlers, uploads, onEmptyTrash }: MainProps) {
   const view = useLibraryState((state) => state.view);
   const family = viewParts(view).family;
   if (family === 'tags') {
@@ -94,7 +95,7 @@ function LibraryMain({ commands, tagHandlers, uploads, onEmptyTrash }: MainProps
   }
   return (
     <main className="library__main">
-      <ViewHeader />
+      <ViewHeader renames={renames} />
       <div className="library__toolbar">
         <FilterBar />
       </div>
@@ -144,6 +145,7 @@ export function LibraryShell(props: LibraryShellProps) {
     }),
     [],
   );
+  const renames = useMemo<HeaderRenames>(() => ({ changes, onTagDialog: setTagDialog }), [changes]);
   // M, C and T open a picker for the targets; the Trash's drops take none.
   const picker = (kind: PickerKind) => (ids: string[]) => {
     if (library.store.getState().view !== 'trash') setPicking({ kind, ids });
@@ -207,6 +209,7 @@ export function LibraryShell(props: LibraryShellProps) {
           )}
           <LibraryMain
             commands={commands}
+            renames={renames}
             tagHandlers={tagHandlers}
             uploads={props.uploads ?? false}
             onEmptyTrash={(count) => setPurge({ kind: 'empty', count })}

@@ -91,7 +91,7 @@ describe('organising tags, categories and projects', () => {
     await page.getByText('No tags yet').waitFor();
   });
 
-  test('a category and a project made, renamed and deleted in the sidebar', async () => {
+  test('a category and a project made, renamed (in the sidebar and the title) and deleted', async () => {
     let page = await opener.open();
     const sidebar = page.getByRole('navigation', { name: 'Library' });
     await sidebar.getByRole('button', { name: 'New category' }).click();
@@ -103,7 +103,17 @@ describe('organising tags, categories and projects', () => {
     await page.keyboard.press('Enter');
     const projectNamed = async (name) =>
       (await get('/projects')).projects.find((project) => project.name === name);
-    await eventually(() => projectNamed('Kyoto'), { what: 'the new project' });
+    const kyoto = await eventually(() => projectNamed('Kyoto'), { what: 'the new project' });
+
+    // Renamed in place from its view's title.
+    const title = page.locator('.view-header__label');
+    await page.waitForURL(new RegExp(`view=project(%3A|:)${kyoto.id}`));
+    await title.getByRole('button', { name: 'Kyoto' }).click();
+    await page.getByRole('textbox', { name: 'Name' }).fill('Osaka');
+    await page.keyboard.press('Enter');
+    await eventually(() => projectNamed('Osaka'), { what: 'the project renamed from its title' });
+    await page.reload();
+    await title.getByRole('button', { name: 'Osaka' }).waitFor();
 
     const options = (name) =>
       page.getByRole('navigation', { name: 'Library' }).getByRole('button', {
@@ -131,17 +141,119 @@ describe('organising tags, categories and projects', () => {
     await checkEachTheme(page, 'organise-delete-category-en');
     await confirm.getByRole('button', { name: 'Delete' }).click();
     await eventually(async () => !(await categoryNamed('Journals')), { what: 'deleted' });
-    await options('Kyoto').click();
+    await options('Osaka').click();
     await page.getByRole('menuitem', { name: 'Delete' }).click();
-    const project = page.getByRole('alertdialog', { name: 'Delete the project Kyoto?' });
+    const project = page.getByRole('alertdialog', { name: 'Delete the project Osaka?' });
     await project.getByRole('button', { name: 'Delete' }).click();
-    await eventually(async () => !(await projectNamed('Kyoto')), { what: 'the project deleted' });
+    await eventually(async () => !(await projectNamed('Osaka')), { what: 'the project deleted' });
 
     page = await opener.open();
     await page.getByRole('region', { name: 'Categories' }).waitFor();
     assert.equal(await page.getByRole('region', { name: 'Categories' }).getByText(/View all/).count(), 0);
     assert.equal(await options('Journals').count(), 0);
-    assert.equal(await options('Kyoto').count(), 0);
+    assert.equal(await options('Osaka').count(), 0);
+  });
+
+  test('categories and projects reordered by a mouse drag, surviving a reload', async () => {
+    for (const name of ['North', 'South']) {
+      const made = await service.request('POST', '/api/tessel/projects', {
+        token: account.token,
+        body: { name, icon: null },
+      });
+      assert.equal(made.status, 200);
+    }
+    const names = async (list) =>
+      (await get(`/${list}`))[list]
+        .sort((a, b) => a.position - b.position)
+        .map((item) => item.name);
+    const categories = await names('categories');
+    let page = await opener.open();
+    const rowsOf = (section) =>
+      page.getByRole('region', { name: section }).locator('.sidebar-row-with-menu');
+    const rowNames = (section) => rowsOf(section).locator('.sidebar-row__label').allInnerTexts();
+    const line = page.locator('[class*="sidebar-row-with-menu--insert-"]');
+
+    // Pressed, moved past the threshold and held over the lower half of row `below`.
+    async function drag(section, from, below) {
+      const start = await rowsOf(section).nth(from).boundingBox();
+      const end = await rowsOf(section).nth(below).boundingBox();
+      await page.mouse.move(start.x + 20, start.y + start.height / 2);
+      await page.mouse.down();
+      await page.mouse.move(start.x + 20, start.y + start.height / 2 + 8, { steps: 4 });
+      await page.mouse.move(end.x + 20, end.y + end.height * 0.75, { steps: 8 });
+      await line.waitFor();
+    }
+
+    // Escape leaves the order as it was.
+    await drag('Categories', 0, 2);
+    await page.keyboard.press('Escape');
+    await page.mouse.up();
+    await line.waitFor({ state: 'detached' });
+    assert.deepEqual(await rowNames('Categories'), categories.slice(0, 5));
+
+    await drag('Categories', 0, 2);
+    await page.mouse.up();
+    const moved = [categories[1], categories[2], categories[0], ...categories.slice(3)];
+    await eventually(async () => (await names('categories')).join() === moved.join(), {
+      what: 'the category order saved',
+    });
+    const second = await rowsOf('Projects').nth(1).boundingBox();
+    await page.mouse.move(second.x + 20, second.y + second.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(second.x + 20, second.y - 4, { steps: 6 });
+    await page.mouse.move(second.x + 20, second.y - second.height * 0.75, { steps: 4 });
+    await page.mouse.up();
+    await eventually(async () => (await names('projects')).join() === 'South,North', {
+      what: 'the project order saved',
+    });
+
+    page = await opener.open();
+    assert.deepEqual(await rowNames('Categories'), moved.slice(0, 5));
+    assert.deepEqual(await rowNames('Projects'), ['South', 'North']);
+  });
+
+  test("a project's icon and colour picked, surviving a reload", async () => {
+    let page = await opener.open();
+    const sidebar = page.getByRole('navigation', { name: 'Library' });
+    await sidebar.getByRole('button', { name: 'Options for North' }).click();
+    await page.getByRole('menuitem', { name: 'Change icon' }).click();
+    const picker = page.getByRole('dialog', { name: 'Icon' });
+    await picker.getByRole('searchbox', { name: 'Search icons' }).fill('rocket');
+    await picker.getByRole('button', { name: 'rocket', exact: true }).click();
+    await picker.getByRole('button', { name: 'Red' }).click();
+    const north = async () =>
+      (await get('/projects')).projects.find((project) => project.name === 'North');
+    await eventually(async () => (await north()).icon === 'ph:rocket', { what: 'the icon' });
+    await eventually(async () => (await north()).color === 'red', { what: 'the colour' });
+    assert.equal(
+      await picker.getByRole('button', { name: 'rocket', exact: true }).getAttribute('aria-pressed'),
+      'true',
+    );
+
+    // Found by a keyword too, past its name.
+    await picker.getByRole('searchbox', { name: 'Search icons' }).fill('launch');
+    await picker.getByRole('button', { name: 'rocket launch' }).waitFor();
+    await picker.getByRole('tab', { name: 'Emoji' }).click();
+    await picker.getByRole('searchbox', { name: 'Search emoji' }).fill('grinning face');
+    await picker.getByRole('button', { name: 'grinning face', exact: true }).waitFor();
+    for (const language of LANGUAGES) {
+      await showLanguage(page, language);
+      await checkEachTheme(page, `organise-icon-picker-${language}`);
+    }
+    await showLanguage(page, 'en');
+    await page.keyboard.press('Escape');
+    await picker.waitFor({ state: 'detached' });
+
+    page = await opener.open();
+    const icon = page
+      .getByRole('navigation', { name: 'Library' })
+      .getByRole('button', { name: /^North/ })
+      .locator('.sidebar-row__icon svg');
+    // The set's own drawing, not the folder that stands in for it.
+    await eventually(async () => (await icon.getAttribute('viewBox')) === '0 0 256 256', {
+      what: 'the rocket drawn in the sidebar',
+    });
+    assert.match(await icon.getAttribute('style'), /--project-red/);
   });
 
   test('the dialogs pass the accessibility check in both languages', async () => {

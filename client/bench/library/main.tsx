@@ -12,7 +12,11 @@ import { mountLibrary } from './mountLibrary';
 // A page of its own for the library under load: a store of generated drops, the real screen,
 // and the actions a user takes on it, each measured by the longest task it costs the page.
 const count = Number(new URLSearchParams(window.location.search).get('n') ?? '100000');
-const drops = generateDrops(count);
+// One drop in five carries the tag the rename action renames.
+let renamedTag = 'bench-renamed';
+const drops = generateDrops(count).map((drop, n) =>
+  n % 5 === 0 ? { ...drop, tags: [...drop.tags, renamedTag] } : drop,
+);
 const library = createLibrary();
 library.access.write({
   load: 'ready',
@@ -67,6 +71,11 @@ changes.configure({
     },
     purgeDrops: async () => {
       await send();
+    },
+    renameTag: async ({ to }: { from: string; to: string }) => {
+      sent += 1;
+      const { drops: held } = library.access.read();
+      return answerAs(held.filter((drop) => drop.tags.includes(to)).map((drop) => drop.id));
     },
     reprocessDrop: async () => null,
     dropNote: async () => null,
@@ -175,6 +184,17 @@ const ACTIONS: Record<string, { before?(): void; act(): Promise<void> }> = {
       await settled();
     },
   },
+  'rename a tag on one drop in five': {
+    act: async () => {
+      const to = `bench-renamed-${Date.now()}`;
+      const started = performance.now();
+      const renaming = changes.renameTag(renamedTag, to);
+      localPass = performance.now() - started;
+      renamedTag = to;
+      await renaming;
+      await settled();
+    },
+  },
   'show the gallery': {
     act: async () => {
       library.setLayout('gallery');
@@ -196,6 +216,8 @@ async function reset(): Promise<void> {
 }
 
 let result: number | null = null;
+/** The rename's local pass (ms): the drops changed in the store, before the request goes. */
+let localPass: number | null = null;
 let lastSent = 0;
 let derived: ReturnType<typeof measureDerivations> | null = null;
 
@@ -209,6 +231,8 @@ declare global {
       result(): number | null;
       /** The requests the last action sent. */
       sent(): number;
+      /** The local pass of the last action that has one, in ms. */
+      localPass(): number | null;
       /** Starts measuring the derivations; `derived` answers them once they are done. */
       derive(): void;
       derived(): ReturnType<typeof measureDerivations> | null;
@@ -221,6 +245,7 @@ window.__bench = {
   actions: Object.keys(ACTIONS),
   start(name) {
     result = null;
+    localPass = null;
     const action = ACTIONS[name];
     if (!action) throw new Error(`no action ${name}`);
     void (async () => {
@@ -236,6 +261,7 @@ window.__bench = {
   },
   result: () => result,
   sent: () => lastSent,
+  localPass: () => localPass,
   derive() {
     derived = null;
     // In a task of its own: the driver's call answers at once, and the figures are asked for.

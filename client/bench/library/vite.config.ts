@@ -18,6 +18,7 @@ export default defineConfig({
       input: {
         library: resolve(import.meta.dirname, 'index.html'),
         firstRows: resolve(import.meta.dirname, 'first-rows.html'),
+        picker: resolve(import.meta.dirname, 'picker.html'),
       },
     },
   },

@@ -1,5 +1,5 @@
 import type { DragPayload } from '../store/createLibrary';
-import { EDGE_DELAY_MS, edgeStep, scrollAreaOf } from './edgeScroll';
+import { edgeScroller } from './edgeScroll';
 import {
   OPENER_ATTRIBUTE,
   parseTargetValue,
@@ -39,8 +39,7 @@ export function followDropPress(
   let badge: HTMLElement | null = null;
   let over: HTMLElement | null = null;
   let opener: { element: Element; timer: ReturnType<typeof setTimeout> } | null = null;
-  let edge: { area: HTMLElement; since: number } | null = null;
-  let frame = 0;
+  let scroller: ReturnType<typeof edgeScroller> | null = null;
   let cancelled = false;
   let pointer = { x: start.clientX, y: start.clientY };
 
@@ -64,18 +63,6 @@ export function followDropPress(
     };
   };
 
-  const scrollStep = () => {
-    frame = requestAnimationFrame(scrollStep);
-    if (!edge) return;
-    const box = edge.area.getBoundingClientRect();
-    const step = edgeStep(pointer.y, box.top, box.height);
-    if (step === 0) {
-      edge.since = performance.now();
-      return;
-    }
-    if (performance.now() - edge.since >= EDGE_DELAY_MS) edge.area.scrollTop += step;
-  };
-
   const begin = (): boolean => {
     payload = options.payload();
     if (!payload) return false;
@@ -87,7 +74,7 @@ export function followDropPress(
     badge.setAttribute('aria-hidden', 'true');
     badge.textContent = options.badgeText(payload.drops.length);
     document.body.append(badge);
-    frame = requestAnimationFrame(scrollStep);
+    scroller = edgeScroller();
     return true;
   };
 
@@ -96,12 +83,11 @@ export function followDropPress(
     const element = document.elementFromPoint(pointer.x, pointer.y);
     setOver(targetElementAt(pointer.x, pointer.y));
     restOn(element);
-    const area = scrollAreaOf(element);
-    if (area !== (edge?.area ?? null)) edge = area && { area, since: performance.now() };
+    scroller?.follow(pointer.y, element);
   };
 
   const stopShowing = () => {
-    cancelAnimationFrame(frame);
+    scroller?.stop();
     if (opener) clearTimeout(opener.timer);
     setOver(null);
     badge?.remove();

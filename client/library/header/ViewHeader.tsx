@@ -12,6 +12,19 @@ import { isNarrowed } from '../derive/filters';
 import { SORT_CHOICES, sortText } from '../derive/sort';
 import { viewLabel } from '../labels/viewLabel';
 import type { Layout } from '../prefs/viewPrefs';
+import type { Category, Project } from '../../core/model/library';
+import type { Changes } from '../changes/createChanges';
+import { TAG_MAX_LENGTH, normaliseTag } from '../../core/model/tags';
+import { viewParts, type ViewKey } from '../derive/viewKey';
+import { renameStep, type TagDialog } from '../tags/tagDialog';
+import { ViewTitle, type TitleRename } from './ViewTitle';
+
+/** What renames a category, project or tag from its view's title. */
+export interface HeaderRenames {
+  changes: Pick<Changes, 'renameCategory' | 'updateProject' | 'renameTag'>;
+  /** A tag renamed onto one that is carried asks to merge first. */
+  onTagDialog(dialog: TagDialog): void;
+}
 
 function SortMenu() {
   const { t } = useTranslation('tessel');
@@ -94,8 +107,45 @@ function LayoutSwitch() {
   );
 }
 
+function titleRename(
+  view: ViewKey,
+  { categories, projects }: { categories: readonly Category[]; projects: readonly Project[] },
+  renames: HeaderRenames | undefined,
+  carried: (tag: string) => boolean,
+): TitleRename | undefined {
+  const parts = viewParts(view);
+  if (!renames) return undefined;
+  const { changes } = renames;
+  switch (parts.family) {
+    case 'category': {
+      const category = categories.find((c) => c.slug === parts.value);
+      if (!category) return undefined;
+      const onSave = (name: string) => void changes.renameCategory(category.slug, name);
+      return { value: category.name, maxLength: 64, onSave };
+    }
+    case 'project': {
+      const project = projects.find((p) => p.id === parts.value);
+      if (!project) return undefined;
+      const onSave = (name: string) => void changes.updateProject(project.id, { name });
+      return { value: project.name, maxLength: 80, onSave };
+    }
+    case 'tag': {
+      const from = parts.value;
+      const onSave = (typed: string) => {
+        const step = renameStep(from, normaliseTag(typed), carried);
+        if (step?.kind === 'confirmMerge') renames.onTagDialog(step);
+        else if (step) void changes.renameTag(step.from, step.to);
+      };
+      // Room for the marks a typed tag may carry before it is normalised.
+      return { value: from, maxLength: TAG_MAX_LENGTH + 8, onSave };
+    }
+    default:
+      return undefined;
+  }
+}
+
 /** The view's name and count, with the sort, layout and select controls. */
-export function ViewHeader() {
+export function ViewHeader({ renames }: { renames?: HeaderRenames }) {
   const { t } = useTranslation('tessel');
   const library = useLibrary();
   const view = useLibraryState((state) => state.view);
@@ -104,7 +154,11 @@ export function ViewHeader() {
   const narrowed = useLibraryState(isNarrowed);
   const selectMode = useLibraryState((state) => state.selectMode);
   const viewTotal = useViewTally().total;
-  const tagTotal = useDeferredCounts().tags.length;
+  const tagCounts = useDeferredCounts().tags;
+  const tagTotal = tagCounts.length;
+  const rename = titleRename(view, { categories, projects }, renames, (tag) =>
+    tagCounts.some(([name]) => name === tag),
+  );
   const shown = useVisible().length;
   const partial = useLibraryState((state) => state.partial && state.view !== 'trash');
   const label = viewLabel(view, { categories, projects }, t);
@@ -115,7 +169,7 @@ export function ViewHeader() {
   return (
     <header className="view-header">
       <div className="view-header__title">
-        <h1 className="view-header__label">{label}</h1>
+        <ViewTitle key={view} label={label} rename={rename} />
         <span className="view-header__count" aria-live="polite">
           {partial
             ? t('library.header.loading')

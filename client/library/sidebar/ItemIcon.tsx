@@ -1,5 +1,5 @@
-import { Folder, Hash, Shapes } from 'lucide-react';
-import { isIconReference } from '../../core/model/projectRules';
+import { Hash, Shapes } from 'lucide-react';
+import { ProjectIcon } from '../projecticon/ProjectIcon';
 import { PlatformIcon } from '../icons/PlatformIcon';
 import { TypeIcon } from '../icons/TypeIcon';
 import type { SectionItem } from './sections';
@@ -7,12 +7,8 @@ import type { SectionItem } from './sections';
 /** The glyph at the start of a section row. */
 export function ItemIcon({ item }: { item: SectionItem }) {
   switch (item.kind) {
-    case 'project': {
-      const icon = item.project.icon;
-      // Icon references draw from the icon sets, which load with the project tools.
-      if (icon && !isIconReference(icon)) return <span className="sidebar-row__emoji">{icon}</span>;
-      return <Folder size={16} strokeWidth={1.75} aria-hidden="true" />;
-    }
+    case 'project':
+      return <ProjectIcon project={item.project} />;
     case 'file':
       return item.fileKind === 'all' ? (
         <Shapes size={16} strokeWidth={1.75} aria-hidden="true" />

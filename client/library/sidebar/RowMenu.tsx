@@ -20,9 +20,9 @@ export function RowMenu({ item, index, total, onAction }: Props) {
   const chosen = useRef<RowAction | null>(null);
   const entries: { action: RowAction; label: string; disabled?: boolean }[] = [
     { action: 'rename', label: t('library.organise.rename') },
-    ...(item.kind === 'category'
-      ? [{ action: 'describe' as const, label: t('library.organise.editDescription') }]
-      : []),
+    item.kind === 'category'
+      ? { action: 'describe', label: t('library.organise.editDescription') }
+      : { action: 'changeIcon', label: t('library.sidebar.changeIcon') },
     { action: 'moveUp', label: t('library.sidebar.moveUp'), disabled: index === 0 },
     { action: 'moveDown', label: t('library.sidebar.moveDown'), disabled: index === total - 1 },
     // A workspace always keeps one category.

@@ -8,6 +8,8 @@ import { sidebarSections } from './sections';
 import { CustomizeSidebar } from './CustomizeSidebar';
 import type { OrganiseChanges, RowDialog } from './organise';
 import { OrganiseDialogs } from './OrganiseDialogs';
+import { IconPicker } from '../projecticon/IconPicker';
+import { ROW_ATTRIBUTE } from './ReorderRows';
 import { SidebarResizer } from './SidebarResizer';
 import { SidebarRow } from './SidebarRow';
 import { SidebarSectionView } from './SidebarSectionView';
@@ -152,6 +154,14 @@ export function Sidebar({
         )}
       </div>
       <SidebarResizer width={width} onResize={onWidth} onCommit={writeSidebarWidth} />
+      {organise && rowDialog?.action === 'changeIcon' && rowDialog.item.kind === 'project' && (
+        <IconPicker
+          project={projects.find((project) => project.id === rowDialog.item.key)}
+          anchor={`[${ROW_ATTRIBUTE}="${CSS.escape(rowDialog.item.key)}"]`}
+          onChange={(fields) => void organise.updateProject(rowDialog.item.key, fields)}
+          onClose={() => setRowDialog(null)}
+        />
+      )}
       {organise && (
         <OrganiseDialogs dialog={rowDialog} changes={organise} onClose={() => setRowDialog(null)} />
       )}

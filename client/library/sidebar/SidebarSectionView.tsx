@@ -10,6 +10,7 @@ import { ItemIcon } from './ItemIcon';
 import { movedBefore, movedOnePlace, type SectionItem, type SidebarSectionModel } from './sections';
 import { NewItemField } from './NewItemField';
 import { moveItem, type OrganiseChanges, type OrganisedItem, type RowDialog } from './organise';
+import { ReorderRow, ReorderRows, type Insertion } from './ReorderRows';
 import { RowMenu } from './RowMenu';
 import { SectionMenu } from './SectionMenu';
 import { SidebarRow, type RowDrag } from './SidebarRow';
@@ -125,6 +126,47 @@ export function SidebarSectionView(props: Props) {
       },
     };
 
+  const insertionAt = (boundary: number | null, at: number): Insertion =>
+    boundary === at
+      ? 'before'
+      : boundary === shown.length && at === shown.length - 1
+        ? 'after'
+        : null;
+
+  const rowOf = (item: SectionItem, insertion: Insertion = null) => {
+    const row = (
+      <SidebarRow
+        key={item.key}
+        view={item.view}
+        icon={<ItemIcon item={item} />}
+        label={itemLabel(item, t)}
+        count={item.count}
+        drag={dragFor(item)}
+        target={targetOf(item)}
+        onMove={rowMoves(item)}
+      />
+    );
+    if (!organise || !isOrganised(item)) return row;
+    const index = model.items.indexOf(item);
+    return (
+      <ReorderRow key={item.key} id={item.key} insertion={insertion}>
+        {row}
+        <RowMenu
+          item={item}
+          index={index}
+          total={model.items.length}
+          onAction={(action) => {
+            if (action === 'moveUp' || action === 'moveDown') {
+              moveItem(organise.changes, item, index + (action === 'moveUp' ? -1 : 1));
+            } else {
+              organise.onDialog({ action, item });
+            }
+          }}
+        />
+      </ReorderRow>
+    );
+  };
+
   return (
     <section className="sidebar-section" aria-label={title}>
       <div className="sidebar-section__head">
@@ -162,39 +204,19 @@ export function SidebarSectionView(props: Props) {
       </div>
       {!collapsed && (
         <div className="sidebar-section__rows">
-          {shown.map((item) => {
-            const row = (
-              <SidebarRow
-                key={item.key}
-                view={item.view}
-                icon={<ItemIcon item={item} />}
-                label={itemLabel(item, t)}
-                count={item.count}
-                drag={dragFor(item)}
-                target={targetOf(item)}
-                onMove={rowMoves(item)}
-              />
-            );
-            if (!organise || !isOrganised(item)) return row;
-            const index = model.items.indexOf(item);
-            return (
-              <div key={item.key} className="sidebar-row-with-menu">
-                {row}
-                <RowMenu
-                  item={item}
-                  index={index}
-                  total={model.items.length}
-                  onAction={(action) => {
-                    if (action === 'moveUp' || action === 'moveDown') {
-                      moveItem(organise.changes, item, index + (action === 'moveUp' ? -1 : 1));
-                    } else {
-                      organise.onDialog({ action, item });
-                    }
-                  }}
-                />
-              </div>
-            );
-          })}
+          {organise && creates ? (
+            <ReorderRows
+              keys={shown.map((item) => item.key)}
+              onMove={(key, index) => {
+                const item = model.items.find((entry) => entry.key === key);
+                if (item && isOrganised(item)) moveItem(organise.changes, item, index);
+              }}
+            >
+              {(boundary) => shown.map((item, at) => rowOf(item, insertionAt(boundary, at)))}
+            </ReorderRows>
+          ) : (
+            shown.map((item) => rowOf(item))
+          )}
           {adding && (
             <NewItemField
               label={t(

@@ -18,11 +18,11 @@ export type OrganiseChanges = Pick<
 /** A category or project row of the sidebar. */
 export type OrganisedItem = Extract<SectionItem, { kind: 'category' | 'project' }>;
 
-export type RowAction = 'rename' | 'describe' | 'moveUp' | 'moveDown' | 'delete';
+export type RowAction = 'rename' | 'changeIcon' | 'describe' | 'moveUp' | 'moveDown' | 'delete';
 
-/** A dialog a row's menu opened. */
+/** A dialog (or the icon picker) a row's menu opened. */
 export interface RowDialog {
-  action: 'rename' | 'describe' | 'delete';
+  action: 'rename' | 'changeIcon' | 'describe' | 'delete';
   item: OrganisedItem;
 }
 

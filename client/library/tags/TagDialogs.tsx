@@ -5,7 +5,7 @@ import { PromptDialog } from '../../core/ui/PromptDialog';
 import type { Changes } from '../changes/createChanges';
 import { useDeferredCounts } from '../LibraryContext';
 import { MergeTagDialog } from './MergeTagDialog';
-import type { TagDialog } from './tagDialog';
+import { renameStep, type TagDialog } from './tagDialog';
 
 interface Props {
   dialog: TagDialog | null;
@@ -22,17 +22,13 @@ export function TagDialogs({ dialog, onDialog, changes }: Props) {
   const base = 'library.tagDialogs';
 
   function rename(from: string, typed: string) {
-    const to = normaliseTag(typed);
-    if (!to || to === from) {
-      close();
-      return;
-    }
-    if (countOf(to) > 0) {
-      onDialog({ kind: 'confirmMerge', from, to });
+    const step = renameStep(from, normaliseTag(typed), (tag) => countOf(tag) > 0);
+    if (step?.kind === 'confirmMerge') {
+      onDialog(step);
       return;
     }
     close();
-    void changes.renameTag(from, to);
+    if (step?.kind === 'retag') void changes.renameTag(step.from, step.to);
   }
 
   const confirm = confirmation(dialog);
