@@ -1,6 +1,7 @@
 import { useEffect, useMemo, useState, type ReactNode } from 'react';
 import type { ServiceClient } from '../core/api/serviceClient';
 import { useMenuHandlers } from '../core/chrome/menu/MenuCommandsProvider';
+import type { Drop } from '../core/model/drop';
 import type { Workspace } from '../core/model/workspace';
 import type { WriteBookkeeping } from '../core/sync/writeBookkeeping';
 import { useTheme } from '../core/theme/ThemeProvider';
@@ -23,6 +24,7 @@ import { dropActionsOf, type ShellActions } from './dropmenu/changeActions';
 import { DropActionsProvider } from './dropmenu/dropActions';
 import { SelectionBar } from './dropmenu/SelectionBar';
 import { NewDropPage, type NewDropClient } from './newdrop/NewDropPage';
+import { useAiNotice } from './newdrop/useAiNotice';
 import { PaletteHost } from './palette/PaletteHost';
 import { PickerDialog, type Picking } from './pickers/PickerDialog';
 import type { PickerKind } from './pickers/pickerOptions';
@@ -123,6 +125,17 @@ export function LibraryShell(props: LibraryShellProps) {
     ...props.commands,
     ...(capture ? { newDrop: openNewDrop } : {}),
   };
+  const watchNewDrop = useAiNotice(library, changes.notify);
+  const newDropChanges = useMemo(
+    () => ({
+      ...changes,
+      draftChanged(drop: Drop) {
+        changes.draftChanged(drop);
+        watchNewDrop(drop);
+      },
+    }),
+    [changes, watchNewDrop],
+  );
   const [purge, setPurge] = useState<PurgeRequest | null>(null);
   const theme = useTheme();
   // `reopened`: the sidebar has been closed before, so its opening is the person's doing.
@@ -217,7 +230,7 @@ export function LibraryShell(props: LibraryShellProps) {
           {capture && newDropOpen && (
             <NewDropPage
               client={capture}
-              changes={changes}
+              changes={newDropChanges}
               onClose={() => setNewDropOpen(false)}
               onOpenDrop={(id) => library.revealDrop(id, false)}
             />

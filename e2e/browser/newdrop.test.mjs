@@ -12,7 +12,9 @@ describe('the new-drop page', () => {
   before(async () => {
     demo = await demoLibrary('newdrop', async (service) => {
       const scripted = await service.request('POST', '/__test/previews', {
-        body: { previews: [{ url: LINK, title: 'A story', author: { name: 'Ann' } }] },
+        body: {
+          previews: [{ url: LINK, title: 'A story', author: { name: 'Ann' } }],
+        },
       });
       assert.equal(scripted.status, 204);
     });
@@ -82,5 +84,34 @@ describe('the new-drop page', () => {
       { what: 'the note committed as typed', timeoutMs: 15000 },
     );
     await page.locator('[data-sonner-toast]', { hasText: '모든 드롭에 저장했어요' }).waitFor();
+  });
+
+  test('the links of a typed note are saved as drops of their own, each with its chip', async () => {
+    const page = await demo.opener.open();
+    const known = (await serviceDrops()).find((drop) => drop.url?.startsWith('https://'));
+    assert.ok(known, 'a demo drop with a link');
+    await page.locator('[role="listitem"][data-drop-id]').first().waitFor();
+    await page.keyboard.press('Alt+n');
+    const text = page.getByRole('textbox', { name: 'Note' });
+    const fresh = 'https://fresh.example/reading';
+    await text.pressSequentially(`To read: ${fresh}, and again ${known.url} (old one).`, {
+      delay: 2,
+    });
+    const chips = pageOf(page, 'New drop').getByRole('list', {
+      name: 'Links in the note',
+    });
+    const chip = (url) => chips.getByRole('listitem').filter({ hasText: url });
+    await chip(fresh).getByText('Saved as a drop').waitFor();
+    await chip(known.url).getByText('Already in your library').waitFor();
+    const saved = await eventually(
+      async () => (await serviceDrops()).find((drop) => drop.url === fresh),
+      { what: 'the note’s link saved as a drop' },
+    );
+    await checkEachTheme(page, 'new-drop-chips-en', { include: '.new-drop' });
+
+    await chip(fresh).getByRole('button').click();
+    await page.locator(`[role="listitem"][data-drop-id="${saved.id}"]`).waitFor();
+    await text.press('Escape');
+    await page.locator('[data-sonner-toast]', { hasText: 'Saved to All drops' }).waitFor();
   });
 });

@@ -1,5 +1,5 @@
 /** Punctuation that ends a sentence rather than an address. */
-const trailing = /[.,;:!?'"”’»]+$/;
+const trailing = /[.,;:!?…'"”’»]+$/;
 const closers: Record<string, string> = { ')': '(', ']': '[', '}': '{' };
 
 /** Drops a closing bracket the address did not open, as in "(see https://a.example/b)". */
@@ -26,13 +26,16 @@ function counts(address: string): boolean {
   }
 }
 
+const WITH_BARE = /\b(?:https?:\/\/|www\.)[^\s<>"`]+/gi;
+const WITH_SCHEME = /\bhttps?:\/\/[^\s<>"`]+/gi;
+
 /**
  * The web links written in a text, in order: addresses starting with `http://` or `https://`,
- * and bare ones starting with `www.` (read as `https://`).
+ * and (unless `bare` is false) bare ones starting with `www.`, read as `https://`.
  */
-export function findWebLinks(text: string): string[] {
+export function findWebLinks(text: string, { bare = true }: { bare?: boolean } = {}): string[] {
   const found: string[] = [];
-  for (const match of text.matchAll(/\b(?:https?:\/\/|www\.)[^\s<>"`]+/gi)) {
+  for (const match of text.matchAll(bare ? WITH_BARE : WITH_SCHEME)) {
     const candidate = trimmed(match[0]);
     const address = /^www\./i.test(candidate) ? `https://${candidate}` : candidate;
     if (counts(address)) found.push(address);

@@ -18,7 +18,7 @@ function showNotice(id: number, notice: LibraryNotice, t: Translate): void {
     id: `library-${id}`,
     description,
     action,
-    ...(undo ? { duration: UNDO_NOTICE_MS } : {}),
+    ...(undo || notice.lasting ? { duration: UNDO_NOTICE_MS } : {}),
   });
 }
 

@@ -45,6 +45,13 @@ export function noticeText(
       : { title, description: codeMessage(notice.code, t) };
   }
   if (notice.type === 'dropNotFound') return { title: t(`${base}.dropNotHere`) };
+  if (notice.type === 'aiFiled') {
+    const picked =
+      notice.tag === undefined ? 'category' : notice.target === undefined ? 'tags' : 'both';
+    return {
+      title: t(`${base}.aiFiled.${picked}`, { tags: notice.tag, category: notice.target }),
+    };
+  }
   const key = (notice.off && OFF_TEXT[notice.type]) || notice.type;
   return {
     title: t(ONE_OR_MANY.has(notice.type) ? `${base}.${key}.${many}` : `${base}.${key}`, values),

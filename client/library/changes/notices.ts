@@ -22,6 +22,7 @@ export type NoticeType =
   | 'undone'
   | 'nothingToUndo'
   | 'stoppedReading'
+  | 'aiFiled'
   | 'writeFailed';
 
 /** What the library tells the person about a change; the notice area words and shows it. */
@@ -38,6 +39,8 @@ export interface LibraryNotice {
   action?: ChangeAction;
   /** `writeFailed`: the failure's code. */
   code?: string;
+  /** Stays as long as a notice offering Undo. */
+  lasting?: boolean;
   /** Takes the change back; offered as "Undo". */
   undo?(): void;
   /** Repeats what failed; offered as "Try again". */

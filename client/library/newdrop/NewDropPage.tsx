@@ -1,17 +1,23 @@
-import { useState, type KeyboardEvent } from 'react';
+import { useEffect, useState, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { errorCode } from '../../core/api/errors';
 import type { ServiceClient } from '../../core/api/serviceClient';
 import { registerBeforeClose } from '../../core/boot/beforeClose';
 import type { Changes } from '../changes/createChanges';
+import { useLibraryState } from '../LibraryContext';
 import { classify, isBlank } from './content';
 import type { DraftClient } from './draftMachine';
+import { LinkChips } from './LinkChips';
 import { LinkPreviewCard } from './LinkPreviewCard';
+import { Retagger } from './retag';
 import { SaveStatus } from './SaveStatus';
+import { shownTitle } from './shownTitle';
 import { useDraft } from './useDraft';
 import { useLinkPreview } from './useLinkPreview';
+import { useNoteLinks } from './useNoteLinks';
 
-export type NewDropClient = DraftClient & Pick<ServiceClient, 'previewLink'>;
+export type NewDropClient = DraftClient &
+  Pick<ServiceClient, 'previewLink' | 'saveNoteLinks' | 'retagNote'>;
 
 export type NewDropChanges = Pick<
   Changes,
@@ -34,12 +40,30 @@ export function NewDropPage({ client, changes, onClose, onOpenDrop }: Props) {
   const { t } = useTranslation('tessel');
   const [text, setText] = useState('');
   const [title, setTitle] = useState('');
+  const [retagger] = useState(() => new Retagger(client));
   const { machine, state } = useDraft(client, {
     onDrop: changes.draftChanged,
     onGone: onClose,
+    onCommitted(id, committed) {
+      if (classify(committed).kind === 'note') retagger.committedWith(id, committed);
+    },
   });
   const content = classify(text);
   const preview = useLinkPreview(client, content.kind === 'link' ? content.url : null);
+  const draftId = state === 'idle' ? null : machine.id;
+  const drop = useLibraryState((library) =>
+    draftId === null ? undefined : library.byId.get(draftId),
+  );
+  const linkStates = useNoteLinks(client, draftId, content.kind === 'note' ? content.links : []);
+  // Until a title is typed, the drop's title follows a read preview.
+  const typed = title.trim() !== '';
+  const following =
+    preview?.state === 'ready' && preview.preview.title ? preview.preview.title : null;
+  useEffect(() => {
+    if (!typed) machine.setTitle(following);
+  }, [machine, typed, following]);
+  useEffect(() => () => retagger.stop(), [retagger]);
+  const shown = shownTitle({ typed: title, following, drop });
 
   function close(): void {
     onClose();
@@ -53,9 +77,10 @@ export function NewDropPage({ client, changes, onClose, onOpenDrop }: Props) {
         changes.notify({ type: 'writeFailed', code: errorCode(error) });
       },
     );
+    const retagged = finishing.then(() => retagger.flush());
     // The window waits for the draft's last steps as it waits for other writes.
-    const unregister = registerBeforeClose(() => finishing);
-    void finishing.finally(unregister);
+    const unregister = registerBeforeClose(() => retagged);
+    void retagged.finally(unregister);
   }
 
   function onKeyDown(event: KeyboardEvent<HTMLElement>): void {
@@ -77,8 +102,9 @@ export function NewDropPage({ client, changes, onClose, onOpenDrop }: Props) {
         className="new-drop__title"
         aria-label={t('library.newDrop.titleLabel')}
         placeholder={t('library.views.newDrop')}
-        value={title}
+        value={shown.text}
         maxLength={500}
+        aria-describedby={shown.pickedByAi ? 'new-drop-picked' : undefined}
         onChange={(event) => {
           setTitle(event.target.value);
           machine.setTitle(event.target.value);
@@ -89,6 +115,11 @@ export function NewDropPage({ client, changes, onClose, onOpenDrop }: Props) {
           document.getElementById('new-drop-text')?.focus();
         }}
       />
+      {shown.pickedByAi && (
+        <p id="new-drop-picked" className="new-drop__picked">
+          {t('library.newDrop.pickedByAi')}
+        </p>
+      )}
       <textarea
         id="new-drop-text"
         className="new-drop__text"
@@ -99,8 +130,12 @@ export function NewDropPage({ client, changes, onClose, onOpenDrop }: Props) {
         onChange={(event) => {
           setText(event.target.value);
           machine.setText(event.target.value);
+          retagger.edited(event.target.value);
         }}
       />
+      {content.kind === 'note' && (
+        <LinkChips links={content.links} states={linkStates} onOpen={onOpenDrop} />
+      )}
       {preview && <LinkPreviewCard preview={preview} onOpen={onOpenDrop} />}
     </section>
   );

@@ -1,3 +1,4 @@
+import { findWebLinks } from '../../core/links/webLinks';
 /** What the text of a new drop holds, which decides how it is saved and committed. */
 export type DraftContent =
   | { kind: 'empty' }
@@ -30,43 +31,16 @@ function singleLink(text: string): string | null {
   return isWebLink(candidate) ? candidate : null;
 }
 
-// Punctuation that ends a sentence or closes a bracket or quote around an address.
-const TRAILING = new Set([...'.,;:!?…\'"’”)]']);
 const CODE = /```[\s\S]*?(?:```|$)|`[^`\n]*`/g;
-const ADDRESS = /https?:\/\/[^\s<>[\]"'`]+/giu;
 const DROP_TARGET = /\]\(drop:([^)\s]+)\)/gi;
 
 function distinct(items: Iterable<string>): string[] {
   return [...new Set(items)];
 }
 
-const count = (text: string, char: string) => text.split(char).length - 1;
-
-/**
- * An address without the punctuation after it. A closing parenthesis that closes one opened
- * inside the address is its own (as in many encyclopaedia addresses) and stays.
- */
-function withoutTrailing(link: string): string {
-  let end = link.length;
-  while (end > 0) {
-    const last = link.charAt(end - 1);
-    if (!TRAILING.has(last)) break;
-    const head = link.slice(0, end);
-    if (last === ')' && count(head, '(') >= count(head, ')')) break;
-    end -= 1;
-  }
-  return link.slice(0, end);
-}
-
 /** The distinct web addresses of a text outside code, in order of appearance. */
 export function linksOf(text: string): string[] {
-  const prose = text.replace(CODE, ' ');
-  const found: string[] = [];
-  for (const match of prose.matchAll(ADDRESS)) {
-    const link = withoutTrailing(match[0]);
-    if (isWebLink(link)) found.push(link);
-  }
-  return distinct(found);
+  return distinct(findWebLinks(text.replace(CODE, ' '), { bare: false }));
 }
 
 export function classify(text: string): DraftContent {

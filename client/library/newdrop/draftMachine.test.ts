@@ -216,4 +216,27 @@ describe('the draft behind a new-drop page', () => {
     await vi.advanceTimersByTimeAsync(COMMIT_DELAY_MS);
     expect(service.drops.get('draft-2')?.status).toBe('ready');
   });
+
+  it('keeps a title the service picked through later saves, and hands the committed text on', async () => {
+    const service = draftService();
+    const committed: string[] = [];
+    const machine = new DraftMachine({
+      client: service.client,
+      onCommitted: (id, text) => committed.push(`${id}: ${text}`),
+    });
+    machine.setText('a note');
+    await vi.advanceTimersByTimeAsync(COMMIT_DELAY_MS);
+    expect(committed).toEqual(['draft-1: a note']);
+    const drop = service.drops.get('draft-1');
+    if (drop) service.drops.set(drop.id, { ...drop, title: 'Picked by the service' });
+    for (const text of ['a note, edited', 'a note, edited twice']) {
+      machine.setText(text);
+      await vi.advanceTimersByTimeAsync(SAVE_DELAY_MS);
+    }
+    expect(service.bodies('updateDrop')).toEqual([
+      { note: 'a note, edited' },
+      { note: 'a note, edited twice' },
+    ]);
+    expect(service.drops.get('draft-1')?.title).toBe('Picked by the service');
+  });
 });

@@ -25,6 +25,8 @@ export interface DraftHooks {
   onState?(state: SaveState): void;
   /** The draft went away on the service (deleted elsewhere); nothing more is sent. */
   onGone?(): void;
+  /** The draft was committed with this text. */
+  onCommitted?(draftId: string, text: string): void;
 }
 
 /** How a draft ended when its page closed. */
@@ -162,7 +164,7 @@ export class DraftMachine {
       const note = this.noteToSend();
       const { drop } = answered(await this.hooks.client.createDraft({ note, title: this.title }));
       this.draftId = drop.id;
-      this.saved = { note, title: drop.title };
+      this.saved = { note, title: this.title };
       this.hooks.onDrop?.(drop);
       if (this.unsaved()) this.restartSaveTimer();
       return drop.id;
@@ -193,7 +195,11 @@ export class DraftMachine {
         };
         if (Object.keys(patch).length === 0) return;
         const drop = answered(await this.hooks.client.updateDrop(id, patch));
-        this.saved = { note: 'note' in patch ? note : this.saved.note, title: drop.title };
+        // The title the page last set, not the drop's: one the service picks later is kept.
+        this.saved = {
+          note: 'note' in patch ? note : this.saved.note,
+          title: 'title' in patch ? title : this.saved.title,
+        };
         this.hooks.onDrop?.(drop);
       }).catch(() => undefined);
     });
@@ -204,12 +210,14 @@ export class DraftMachine {
     const id = this.draftId;
     if (!id) return Promise.reject(new Error('no draft'));
     if (this.commitAnswer) return this.commitAnswer;
+    const text = this.text;
     const attempt = this.hooks.client.commitDraft(id).then(answered);
     this.commitAnswer = attempt;
     // A commit that fails does not count: the next timer or the close tries again.
     attempt.then(
       (answer) => {
         if (answer.drop) this.hooks.onDrop?.(answer.drop);
+        this.hooks.onCommitted?.(id, text);
       },
       () => {
         if (this.commitAnswer === attempt) this.commitAnswer = null;

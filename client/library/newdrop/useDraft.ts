@@ -6,6 +6,7 @@ import { DraftMachine, type DraftClient, type SaveState } from './draftMachine';
 interface DraftPageHooks {
   onDrop(drop: Drop): void;
   onGone(): void;
+  onCommitted(draftId: string, text: string): void;
 }
 
 /**
@@ -24,6 +25,7 @@ export function useDraft(
         onState: setState,
         onDrop: (drop) => hooks.onDrop(drop),
         onGone: () => hooks.onGone(),
+        onCommitted: (id, text) => hooks.onCommitted(id, text),
       }),
   );
   useEffect(() => {

@@ -1,10 +1,17 @@
 import { TesselApiError } from '../../../core/api/errors';
-import type { CommitAnswer, LinkPreview } from '../../../core/model/capture';
+import type { CommitAnswer, LinkPreview, NoteLinksAnswer } from '../../../core/model/capture';
 import type { Drop } from '../../../core/model/drop';
 import type { DraftFields, DropPatch } from '../../../core/model/dropRequests';
 import { makeDrop } from '../../../core/model/testing/makeDrop';
 
-type Op = 'createDraft' | 'updateDrop' | 'commitDraft' | 'bulkDelete' | 'previewLink';
+type Op =
+  | 'createDraft'
+  | 'updateDrop'
+  | 'commitDraft'
+  | 'bulkDelete'
+  | 'previewLink'
+  | 'saveNoteLinks'
+  | 'retagNote';
 
 /**
  * The draft calls of the service, kept in memory: each call is logged, and a test may hold an
@@ -65,6 +72,12 @@ export function draftService() {
         drops.set(drop.id, drop);
         return { drop, created: true, kind: 'note' };
       }),
+    saveNoteLinks: (id: string | number, body: { urls: string[] }) =>
+      answer('saveNoteLinks', { id: String(id), body }, (): NoteLinksAnswer => ({
+        links: body.urls.map((url, n) => ({ url, dropId: `link-${n}`, state: 'saved' })),
+      })),
+    retagNote: (id: string | number) =>
+      answer('retagNote', { id: String(id) }, () => ({ retagged: true })),
     bulkDelete: (body: { ids: string[] }) =>
       answer('bulkDelete', { body }, () => {
         for (const id of body.ids) drops.delete(id);
