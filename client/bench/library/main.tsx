@@ -73,7 +73,7 @@ changes.configure({
       await send();
     },
     renameTag: async ({ to }: { from: string; to: string }) => {
-      sent += 1;
+      await send();
       const { drops: held } = library.access.read();
       return answerAs(held.filter((drop) => drop.tags.includes(to)).map((drop) => drop.id));
     },
