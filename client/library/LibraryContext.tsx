@@ -1,4 +1,4 @@
-import { createContext, useContext, useDeferredValue, useEffect, useMemo, useState } from 'react';
+import { createContext, useContext, useDeferredValue, useEffect, useState } from 'react';
 import { useStore } from 'zustand';
 import type { Drop } from '../core/model/drop';
 import { NO_COUNTS, countsOf } from './derive/counts';
@@ -28,6 +28,12 @@ export function useVisible() {
   return useStore(library.store, library.select.visible);
 }
 
+/** How many drops the visible list holds: a change within the list draws nothing. */
+export function useVisibleCount(): number {
+  const library = useLibrary();
+  return useStore(library.store, (state) => library.select.visible(state).length);
+}
+
 const NO_ROWS: Drop[] = [];
 
 /**
@@ -42,22 +48,19 @@ export function useListRows(): readonly Drop[] {
 const WAITING_TALLY = { value: NO_VIEW_TALLY };
 const WAITING_COUNTS = { value: NO_COUNTS };
 
+// The counts below are asked for in the store's selectors: a pass asked again for the same drops
+// answers the outcome it gave, and one mended to the same numbers keeps it, so a change that
+// leaves them as they were (a rename, a note) draws nothing that shows them.
+
 /**
  * The view's total and new drops before narrowing, one render behind the list; nothing while
  * the library is still being taken in, as counting part of it would tell a wrong number.
  */
 export function useViewTally(): ViewTally {
-  const drops = useLibraryState((state) => state.drops);
-  const trash = useLibraryState((state) => state.trash);
-  const view = useLibraryState((state) => state.view);
-  const categories = useLibraryState((state) => state.categories);
-  const partial = useLibraryState((state) => state.partial && state.view !== 'trash');
-  const input = useMemo(
-    () => ({ drops, trash, view, categories, partial }),
-    [drops, trash, view, categories, partial],
+  const outcome = useLibraryState((state) =>
+    state.partial && state.view !== 'trash' ? WAITING_TALLY : viewTally(state),
   );
-  const deferred = useDeferredValue(input);
-  return useOutcome(deferred.partial ? WAITING_TALLY : viewTally(deferred), NO_VIEW_TALLY);
+  return useOutcome(useDeferredValue(outcome), NO_VIEW_TALLY);
 }
 
 /**
@@ -80,10 +83,6 @@ export function useOutcome<T>(outcome: Outcome<T>, initial: T): T {
 
 /** The sidebar's counts, one render behind the list; nothing while the library is taken in. */
 export function useDeferredCounts() {
-  const drops = useLibraryState((state) => state.drops);
-  const categories = useLibraryState((state) => state.categories);
-  const partial = useLibraryState((state) => state.partial);
-  const input = useMemo(() => ({ drops, categories, partial }), [drops, categories, partial]);
-  const deferred = useDeferredValue(input);
-  return useOutcome(deferred.partial ? WAITING_COUNTS : countsOf(deferred), NO_COUNTS);
+  const outcome = useLibraryState((state) => (state.partial ? WAITING_COUNTS : countsOf(state)));
+  return useOutcome(useDeferredValue(outcome), NO_COUNTS);
 }

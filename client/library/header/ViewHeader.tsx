@@ -6,7 +6,7 @@ import {
   useViewTally,
   useLibrary,
   useLibraryState,
-  useVisible,
+  useVisibleCount,
 } from '../LibraryContext';
 import { isNarrowed } from '../derive/filters';
 import { SORT_CHOICES, sortText } from '../derive/sort';
@@ -159,7 +159,7 @@ export function ViewHeader({ renames }: { renames?: HeaderRenames }) {
   const rename = titleRename(view, { categories, projects }, renames, (tag) =>
     tagCounts.some(([name]) => name === tag),
   );
-  const shown = useVisible().length;
+  const shown = useVisibleCount();
   const partial = useLibraryState((state) => state.partial && state.view !== 'trash');
   const label = viewLabel(view, { categories, projects }, t);
   const tagsPage = view === 'tags';
