@@ -55,7 +55,7 @@ describe('organising tags, categories and projects', () => {
     await page.getByRole('menuitem', { name: item }).click();
   }
 
-  test('a tag renamed, merged into another and deleted, surviving a reload', async () => {
+  test('a tag renamed (tags page, title), merged and deleted, surviving a reload', async () => {
     let page = await openTagsPage();
     await tagMenu(page, 'alpha', 'Rename');
     const rename = page.getByRole('dialog', { name: 'Rename #alpha' });
@@ -79,10 +79,22 @@ describe('organising tags, categories and projects', () => {
       'the merge, each drop carrying the tag once',
     );
 
+    // Renamed from its view's title.
+    page = await opener.open();
+    await page.goto(`${harness.origin}/?view=tag:beta`);
+    await page.locator('.view-header__label').getByRole('button', { name: '#beta' }).click();
+    await page.getByRole('textbox', { name: 'Name' }).fill('Delta');
+    await page.keyboard.press('Enter');
+    await serviceSays(
+      (tags) => Object.values(tags).every((list) => list.join() === 'delta'),
+      'the rename from the title',
+    );
+    await page.waitForURL(/view=tag(%3A|:)delta/);
+
     page = await openTagsPage();
-    assert.deepEqual(await tagNames(page), ['beta']);
-    await tagMenu(page, 'beta', 'Delete');
-    const remove = page.getByRole('alertdialog', { name: 'Delete #beta?' });
+    assert.deepEqual(await tagNames(page), ['delta']);
+    await tagMenu(page, 'delta', 'Delete');
+    const remove = page.getByRole('alertdialog', { name: 'Delete #delta?' });
     await remove.getByText('It comes off 3 drops. The drops stay.').waitFor();
     await remove.getByRole('button', { name: 'Delete' }).click();
     await serviceSays((tags) => Object.values(tags).every((list) => list.length === 0), 'gone');

@@ -1,8 +1,8 @@
-import { MoreHorizontal } from 'lucide-react';
 import { DropdownMenu } from 'radix-ui';
-import { useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { itemName, type OrganisedItem, type RowAction } from './organise';
+import { OptionsMenu } from './OptionsMenu';
+import { loadIconSet } from '../projecticon/iconSet';
 
 interface Props {
   item: OrganisedItem;
@@ -15,9 +15,6 @@ interface Props {
 /** "Options for {{name}}" of a category or project row. */
 export function RowMenu({ item, index, total, onAction }: Props) {
   const { t } = useTranslation('tessel');
-  // A dialog opens once the menu has closed and given the focus back to its button, so that
-  // closing the dialog returns there.
-  const chosen = useRef<RowAction | null>(null);
   const entries: { action: RowAction; label: string; disabled?: boolean }[] = [
     { action: 'rename', label: t('library.organise.rename') },
     item.kind === 'category'
@@ -33,41 +30,24 @@ export function RowMenu({ item, index, total, onAction }: Props) {
     },
   ];
   return (
-    <DropdownMenu.Root modal={false}>
-      <DropdownMenu.Trigger asChild>
-        <button
-          type="button"
-          className="sidebar-row__menu"
-          aria-label={t('library.organise.options', { name: itemName(item) })}
-        >
-          <MoreHorizontal size={14} aria-hidden="true" />
-        </button>
-      </DropdownMenu.Trigger>
-      <DropdownMenu.Portal>
-        <DropdownMenu.Content
-          className="app-menu"
-          align="start"
-          sideOffset={4}
-          onCloseAutoFocus={() => {
-            const action = chosen.current;
-            chosen.current = null;
-            if (action) onAction(action);
-          }}
-        >
-          {entries.map(({ action, label, disabled }) => (
-            <DropdownMenu.Item
-              key={action}
-              className="app-menu__item"
-              disabled={disabled}
-              onSelect={() => {
-                chosen.current = action;
-              }}
-            >
-              {label}
-            </DropdownMenu.Item>
-          ))}
-        </DropdownMenu.Content>
-      </DropdownMenu.Portal>
-    </DropdownMenu.Root>
+    <OptionsMenu
+      className="sidebar-row__menu"
+      label={t('library.organise.options', { name: itemName(item) })}
+      // The icon set is fetched while the person reads the menu, ready for "Change icon".
+      onOpen={item.kind === 'project' ? () => void loadIconSet().catch(() => undefined) : undefined}
+    >
+      {(later) =>
+        entries.map(({ action, label, disabled }) => (
+          <DropdownMenu.Item
+            key={action}
+            className="app-menu__item"
+            disabled={disabled}
+            onSelect={() => later(() => onAction(action))}
+          >
+            {label}
+          </DropdownMenu.Item>
+        ))
+      }
+    </OptionsMenu>
   );
 }

@@ -1,8 +1,7 @@
-import { MoreHorizontal } from 'lucide-react';
 import { DropdownMenu } from 'radix-ui';
-import { useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { ROW_CHOICES, type Rows, type SidebarSection } from '../prefs/sidebarConfig';
+import { OptionsMenu } from './OptionsMenu';
 
 interface Props {
   section: SidebarSection;
@@ -17,31 +16,13 @@ interface Props {
 export function SectionMenu({ section, title, rows, onHide, onRows, onCustomize }: Props) {
   const { t } = useTranslation('tessel');
   const choices = section === 'tags' ? ROW_CHOICES.filter((n) => n !== 'all') : ROW_CHOICES;
-  // The dialog opens once the menu has closed and given the focus back to its button, so that
-  // closing the dialog returns there.
-  const customizing = useRef(false);
   return (
-    <DropdownMenu.Root modal={false}>
-      <DropdownMenu.Trigger asChild>
-        <button
-          type="button"
-          className="sidebar-section__action"
-          aria-label={t('library.sidebar.sectionOptions', { section: title })}
-        >
-          <MoreHorizontal size={14} aria-hidden="true" />
-        </button>
-      </DropdownMenu.Trigger>
-      <DropdownMenu.Portal>
-        <DropdownMenu.Content
-          className="app-menu"
-          align="start"
-          sideOffset={4}
-          onCloseAutoFocus={() => {
-            if (!customizing.current) return;
-            customizing.current = false;
-            onCustomize();
-          }}
-        >
+    <OptionsMenu
+      className="sidebar-section__action"
+      label={t('library.sidebar.sectionOptions', { section: title })}
+    >
+      {(later) => (
+        <>
           <DropdownMenu.Item className="app-menu__item" onSelect={onHide}>
             {t('library.sidebar.hideSection')}
           </DropdownMenu.Item>
@@ -79,16 +60,11 @@ export function SectionMenu({ section, title, rows, onHide, onRows, onCustomize 
             </DropdownMenu.Portal>
           </DropdownMenu.Sub>
           <DropdownMenu.Separator className="app-menu__separator" />
-          <DropdownMenu.Item
-            className="app-menu__item"
-            onSelect={() => {
-              customizing.current = true;
-            }}
-          >
+          <DropdownMenu.Item className="app-menu__item" onSelect={() => later(onCustomize)}>
             {t('library.sidebar.customize')}
           </DropdownMenu.Item>
-        </DropdownMenu.Content>
-      </DropdownMenu.Portal>
-    </DropdownMenu.Root>
+        </>
+      )}
+    </OptionsMenu>
   );
 }
