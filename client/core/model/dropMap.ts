@@ -56,7 +56,13 @@ class DropMap implements ReadonlyMap<string, Drop> {
   /** Folds the differences into a flat map; what the map holds stays the same. */
   fold(): void {
     if (this.changes.size === 0) return;
-    this.base = new Map(this.entries());
+    // Copying a plain map whole is the engine's own fast path; the differences then go in.
+    const flat = new Map(this.base);
+    for (const [id, drop] of this.changes) {
+      if (drop === GONE) flat.delete(id);
+      else flat.set(id, drop);
+    }
+    this.base = flat;
     this.changes = new Map();
   }
 }

@@ -24,6 +24,17 @@ describe('the view tally', () => {
     expect(outcome).toEqual({ value: { total, unread } });
   });
 
+  test('asked again for the same store, it answers the very same outcome, a Trash not fetched too', () => {
+    // The store's selectors ask on every change: a new answer each time would render forever.
+    const categories: never[] = [];
+    for (const state of [
+      { drops, trash: null, view: 'trash' as const, categories },
+      { drops, trash, view: 'all' as const, categories },
+    ]) {
+      expect(viewTally(state)).toBe(viewTally(state));
+    }
+  });
+
   test('a view of many drops is counted a slice per task', async () => {
     const many = Array.from({ length: 25_000 }, (_, i) =>
       makeDrop({ reviewedAt: i % 5 ? '2025-01-01T00:00:00.000Z' : null }),

@@ -63,8 +63,11 @@ export const sortAtOnce: ListSorter = (drops, sort, categories, locale) => {
 /** Leaves a list in its own order. */
 const keepOrder: ListSorter = (drops) => drops;
 
+// One empty list, so that passes asked again for a Trash not fetched yet see the same list.
+const NO_DROPS: readonly Drop[] = [];
+
 export function baseList(input: Pick<ListInput, 'view' | 'drops' | 'trash'>): readonly Drop[] {
-  return input.view === 'trash' ? (input.trash ?? []) : input.drops;
+  return input.view === 'trash' ? (input.trash ?? NO_DROPS) : input.drops;
 }
 
 /** Pinned drops first, each part in its own order. */
