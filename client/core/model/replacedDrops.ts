@@ -53,24 +53,28 @@ export function replacedSince(
   return swaps;
 }
 
+/** Drops of a list one search for a drop's place costs about as much as looking up. */
+const SEARCH_COST = 32;
+
 /**
  * `list` with the drops of `swaps` replaced, each found by identity: where `find` answers a
- * drop's place (-1 when it cannot), by it; else, for a few drops, one by one; else by a lookup
- * for every drop of the list.
+ * drop's place (-1 when it cannot), by it; else, for a few drops, one by one; else, and when
+ * so many drops are replaced that searching costs more, by a lookup for every drop of the list.
  */
 export function withSwaps(
   list: readonly Drop[],
   swaps: ReadonlyMap<Drop, Drop>,
   find?: (drop: Drop) => number,
 ): Drop[] {
-  const search = find ?? (swaps.size <= 8 ? (drop: Drop) => list.indexOf(drop) : null);
+  const searched = find && swaps.size * SEARCH_COST < list.length ? find : undefined;
+  const search = searched ?? (swaps.size <= 8 ? (drop: Drop) => list.indexOf(drop) : null);
   if (search) {
     const copy = [...list];
     let found = true;
     for (const [before, after] of swaps) {
       const at = search(before);
       if (list[at] === before) copy[at] = after;
-      else found = found && !find;
+      else found = found && !searched;
     }
     if (found) return copy;
   }

@@ -12,13 +12,13 @@ import { replaceDrops } from './storeDrops';
 
 const at = (n: number) => new Date(Date.UTC(2025, 0, 1) + n * 3_600_000).toISOString();
 
-/** Forty drops newest first, every fifth pinned and every third a favourite. */
-const forty = () =>
+/** Four hundred drops newest first, every fifth pinned and every third a favourite. */
+const many = () =>
   sortNewestFirst(
-    Array.from({ length: 40 }, (_, n) =>
+    Array.from({ length: 400 }, (_, n) =>
       makeDrop({
-        id: `d${String(n).padStart(2, '0')}`,
-        title: `Title ${(n * 7) % 40}`,
+        id: `d${String(n).padStart(3, '0')}`,
+        title: `Title ${(n * 7) % 400}`,
         savedAt: at(n),
         pinnedAt: n % 5 === 0 ? at(n) : null,
         favorite: n % 3 === 0,
@@ -37,29 +37,40 @@ function libraryOf(drops: Drop[], view: ViewKey, sort?: Sort) {
 // One list of categories, as the store holds one.
 const NONE: Category[] = [];
 const ids = (list: readonly Drop[]) => list.map((drop) => drop.id);
-const ALL = Array.from({ length: 40 }, (_, n) => `d${String(n).padStart(2, '0')}`);
+const ALL = Array.from({ length: 400 }, (_, n) => `d${String(n).padStart(3, '0')}`);
 
 describe('drops replaced in the store', () => {
   test.each<[string, ViewKey, (drop: Drop) => Partial<Drop>, string[], Sort?]>([
-    ['favourites in All drops', 'all', (d) => ({ favorite: !d.favorite }), ['d04', 'd17', 'd30']],
+    [
+      'favourites in All drops',
+      'all',
+      (d) => ({ favorite: !d.favorite }),
+      ['d004', 'd017', 'd030'],
+    ],
     ['many favourites in All drops', 'all', (d) => ({ favorite: !d.favorite }), ALL.slice(8, 20)],
-    ['favourites taken off in Favorites', 'favorites', () => ({ favorite: false }), ['d03', 'd09']],
-    ['favourites added in Favorites', 'favorites', () => ({ favorite: true }), ['d01', 'd22']],
-    ['a title', 'all', () => ({ title: 'Renamed' }), ['d07']],
+    ['a tag on most drops', 'all', (d) => ({ tags: [...d.tags, 'most'] }), ALL.slice(50, 350)],
+    [
+      'favourites taken off in Favorites',
+      'favorites',
+      () => ({ favorite: false }),
+      ['d003', 'd009'],
+    ],
+    ['favourites added in Favorites', 'favorites', () => ({ favorite: true }), ['d001', 'd022']],
+    ['a title', 'all', () => ({ title: 'Renamed' }), ['d007']],
     [
       'titles, sorted by title',
       'all',
       (d) => ({ title: `A ${d.id}` }),
-      ['d11', 'd31'],
+      ['d011', 'd031'],
       {
         column: 'title',
         direction: 'asc',
       },
     ],
-    ['pins', 'all', (d) => ({ pinnedAt: d.pinnedAt ? null : at(1) }), ['d05', 'd06']],
-    ['a drop out of the view', 'favorites', () => ({ title: 'Quiet' }), ['d01']],
+    ['pins', 'all', (d) => ({ pinnedAt: d.pinnedAt ? null : at(1) }), ['d005', 'd006']],
+    ['a drop out of the view', 'favorites', () => ({ title: 'Quiet' }), ['d001']],
   ])('%s: the list is what a fresh one would be', (_name, view, change, changed, sort) => {
-    const library = libraryOf(forty(), view, sort);
+    const library = libraryOf(many(), view, sort);
     const before = library.select.visible(library.store.getState());
     const tallies = (drops: readonly Drop[], shown: readonly Drop[]) => ({
       counts: countsOf({ drops, categories: NONE }),
@@ -94,10 +105,10 @@ describe('drops replaced in the store', () => {
   });
 
   test('changes no count shows leave the counts as they were, the very same', () => {
-    const library = libraryOf(forty(), 'all');
+    const library = libraryOf(many(), 'all');
     const counted = () => countsOf({ drops: library.access.read().drops, categories: NONE });
     const before = counted();
-    const drop = library.access.read().byId.get('d07') as Drop;
+    const drop = library.access.read().byId.get('d007') as Drop;
     // Two changes before the counts are asked for again: the list between is skipped.
     replaceDrops(library, [{ ...drop, title: 'Renamed' }]);
     replaceDrops(library, [{ ...drop, title: 'Renamed again' }]);

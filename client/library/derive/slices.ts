@@ -42,7 +42,8 @@ export function slicedPass<I, A, T>(pass: {
     const { mend } = pass;
     if (!mend || !done || !mend.sameBesidesList(done.input, input)) return undefined;
     const swaps = replacedSince(mend.list(input), mend.list(done.input));
-    if (!swaps) return undefined;
+    // Each drop replaced is counted twice, in one go: past a slice's worth, slices are kinder.
+    if (!swaps || swaps.size * 2 > SLICE_SIZE) return undefined;
     for (const [before, after] of swaps) {
       mend.count(done.tally, input, before, -1);
       mend.count(done.tally, input, after, 1);
