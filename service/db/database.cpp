@@ -20,6 +20,11 @@ Database::Database(const std::filesystem::path& file)
   // commits on power loss, which a local stand-in can accept for much faster writes.
   sql_.exec("PRAGMA synchronous = NORMAL");
   sql_.exec("PRAGMA foreign_keys = ON");
+  // One connection serves every request: a library of 100,000 drops is read whole by a tag
+  // rename or a full list, and through the default 2 MB cache every such read goes to the file
+  // page by page. Mapped, the pages are read where the system caches them.
+  sql_.exec("PRAGMA cache_size = -65536");
+  sql_.exec("PRAGMA mmap_size = 268435456");
   sql_.setBusyTimeout(5000);
   migrate(sql_);
   SQLite::Statement read(sql_, "SELECT value FROM meta WHERE key = 'change_clock'");
