@@ -1,4 +1,4 @@
-import { useEffect, useState, type KeyboardEvent } from 'react';
+import { useEffect, useState, type KeyboardEvent, type MutableRefObject } from 'react';
 import { useTranslation } from 'react-i18next';
 import { errorCode } from '../../core/api/errors';
 import type { ServiceClient } from '../../core/api/serviceClient';
@@ -11,6 +11,7 @@ import { LinkChips } from './LinkChips';
 import { LinkPreviewCard } from './LinkPreviewCard';
 import { Retagger } from './retag';
 import { SaveStatus } from './SaveStatus';
+import { seedText, type NewDropSeed } from './seed';
 import { shownTitle } from './shownTitle';
 import { useDraft } from './useDraft';
 import { useLinkPreview } from './useLinkPreview';
@@ -25,6 +26,9 @@ export type NewDropChanges = Pick<
 >;
 
 interface Props {
+  seed: NewDropSeed;
+  /** Set to this page's close while it is open, so that a new opening can replace it. */
+  closeRef: MutableRefObject<(() => void) | null>;
   client: NewDropClient;
   changes: NewDropChanges;
   /** The page goes away; its draft is finished behind it. */
@@ -36,9 +40,9 @@ interface Props {
 const OWNS_ESCAPE = '[role="menu"], [role="listbox"], [role="dialog"], [data-popover]';
 
 /** The new-drop page: a title, the text, and the preview of a single link. */
-export function NewDropPage({ client, changes, onClose, onOpenDrop }: Props) {
+export function NewDropPage({ seed, closeRef, client, changes, onClose, onOpenDrop }: Props) {
   const { t } = useTranslation('tessel');
-  const [text, setText] = useState('');
+  const [text, setText] = useState(() => seedText(seed));
   const [title, setTitle] = useState('');
   const [retagger] = useState(() => new Retagger(client));
   const { machine, state } = useDraft(client, {
@@ -63,9 +67,22 @@ export function NewDropPage({ client, changes, onClose, onOpenDrop }: Props) {
     if (!typed) machine.setTitle(following);
   }, [machine, typed, following]);
   useEffect(() => () => retagger.stop(), [retagger]);
+  // The seed is the page's first text, and makes its draft at once.
+  const [firstText] = useState(text);
+  useEffect(() => {
+    if (firstText !== '') machine.setText(firstText);
+  }, [machine, firstText]);
   const shown = shownTitle({ typed: title, following, drop });
 
+  useEffect(() => {
+    closeRef.current = close;
+    return () => {
+      if (closeRef.current === close) closeRef.current = null;
+    };
+  });
+
   function close(): void {
+    closeRef.current = null;
     onClose();
     if (!navigator.onLine && !isBlank(text)) changes.notify({ type: 'savedOffline' });
     const finishing = machine.close().then(
