@@ -126,10 +126,10 @@ export function LibraryShell(props: LibraryShellProps) {
     ...(capture ? { newDrop: newDrop.openEmpty } : {}),
   };
   const dragOver = useCaptureGestures({
-    pageOpen: newDrop.page !== null,
     open: (seed) => {
       if (capture) newDrop.openSeeded(seed);
     },
+    openPage: () => newDrop.pageRef.current,
   });
   useSharedDrop(capture ? props.shares : undefined, newDrop.openSeeded, changes.notify);
   const watchNewDrop = useAiNotice(library, changes.notify);
@@ -236,7 +236,7 @@ export function LibraryShell(props: LibraryShellProps) {
             <NewDropPage
               key={newDrop.page.nonce}
               seed={newDrop.page.seed}
-              closeRef={newDrop.closeRef}
+              pageRef={newDrop.pageRef}
               client={capture}
               changes={newDropChanges}
               onClose={newDrop.closed}

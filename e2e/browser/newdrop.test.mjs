@@ -162,7 +162,7 @@ describe('the new-drop page', () => {
     await page.locator(`[role="listitem"][data-drop-id="${saved.id}"]`).waitFor();
   });
 
-  test('dragging from outside covers the window, and a dropped link opens a page', async () => {
+  test('dragging from outside covers the window, a dropped link opens a page, and pasted text goes into it', async () => {
     const page = await demo.opener.open();
     const overlay = page.getByTestId('drop-overlay');
     // A drag that starts inside the window is its own.
@@ -184,6 +184,12 @@ describe('the new-drop page', () => {
     const text = page.getByRole('textbox', { name: 'Note' });
     await eventually(async () => (await text.inputValue()) === LINK, {
       what: 'the dropped link on the page',
+    });
+    // With the page open, plain text pasted outside fields goes into it.
+    await send(page, 'paste', { strings: { 'text/plain': 'from the clipboard' } });
+    assert.equal(await text.inputValue(), `${LINK}\nfrom the clipboard`);
+    await eventually(() => text.evaluate((element) => element === document.activeElement), {
+      what: 'the focus in the new drop’s text',
     });
     await pageOf(page, 'New drop').getByRole('button', { name: 'Close' }).click();
   });

@@ -15,6 +15,7 @@ import { seedText, type NewDropSeed } from './seed';
 import { shownTitle } from './shownTitle';
 import { useDraft } from './useDraft';
 import { useLinkPreview } from './useLinkPreview';
+import type { OpenPage } from './useNewDropOpening';
 import { useNoteLinks } from './useNoteLinks';
 
 export type NewDropClient = DraftClient &
@@ -27,8 +28,8 @@ export type NewDropChanges = Pick<
 
 interface Props {
   seed: NewDropSeed;
-  /** Set to this page's close while it is open, so that a new opening can replace it. */
-  closeRef: MutableRefObject<(() => void) | null>;
+  /** Set to this page while it is open, so that a new opening can replace it. */
+  pageRef: MutableRefObject<OpenPage | null>;
   client: NewDropClient;
   changes: NewDropChanges;
   /** The page goes away; its draft is finished behind it. */
@@ -40,7 +41,7 @@ interface Props {
 const OWNS_ESCAPE = '[role="menu"], [role="listbox"], [role="dialog"], [data-popover]';
 
 /** The new-drop page: a title, the text, and the preview of a single link. */
-export function NewDropPage({ seed, closeRef, client, changes, onClose, onOpenDrop }: Props) {
+export function NewDropPage({ seed, pageRef, client, changes, onClose, onOpenDrop }: Props) {
   const { t } = useTranslation('tessel');
   const [text, setText] = useState(() => seedText(seed));
   const [title, setTitle] = useState('');
@@ -75,14 +76,34 @@ export function NewDropPage({ seed, closeRef, client, changes, onClose, onOpenDr
   const shown = shownTitle({ typed: title, following, drop });
 
   useEffect(() => {
-    closeRef.current = close;
+    const handle: OpenPage = { close, insert };
+    pageRef.current = handle;
     return () => {
-      if (closeRef.current === close) closeRef.current = null;
+      if (pageRef.current === handle) pageRef.current = null;
     };
   });
 
+  function changeText(next: string): void {
+    setText(next);
+    machine.setText(next);
+    retagger.edited(next);
+  }
+
+  function insert(added: string): void {
+    const separator = text === '' || /\s$/.test(text) ? '' : '\n';
+    changeText(`${text}${separator}${added}`);
+    const editor = document.getElementById('new-drop-text');
+    if (editor instanceof HTMLTextAreaElement) {
+      editor.focus();
+      // After React has put the longer text in.
+      requestAnimationFrame(() =>
+        editor.setSelectionRange(editor.value.length, editor.value.length),
+      );
+    }
+  }
+
   function close(): void {
-    closeRef.current = null;
+    pageRef.current = null;
     onClose();
     if (!navigator.onLine && !isBlank(text)) changes.notify({ type: 'savedOffline' });
     const finishing = machine.close().then(
@@ -144,11 +165,7 @@ export function NewDropPage({ seed, closeRef, client, changes, onClose, onOpenDr
         placeholder={t('library.newDrop.placeholder')}
         value={text}
         autoFocus
-        onChange={(event) => {
-          setText(event.target.value);
-          machine.setText(event.target.value);
-          retagger.edited(event.target.value);
-        }}
+        onChange={(event) => changeText(event.target.value)}
       />
       {content.kind === 'note' && (
         <LinkChips links={content.links} states={linkStates} onOpen={onOpenDrop} />

@@ -1,22 +1,23 @@
 import { useEffect, useRef, useState } from 'react';
 import { DROPS_DRAG_TYPE } from '../layouts/useDropPointer';
-import { droppedSeed, pastedSeed, takesText } from './captureGestures';
+import { droppedSeed, isDropsPayload, pastedSeed, takesText } from './captureGestures';
 import type { NewDropSeed } from './seed';
+import type { OpenPage } from './useNewDropOpening';
 
 export interface DragOver {
   files: boolean;
 }
 
 interface Gestures {
-  pageOpen: boolean;
   open(seed: NewDropSeed): void;
+  openPage(): OpenPage | null;
 }
 
 const carries = (types: readonly string[]) =>
   types.includes('Files') || types.includes('text/uri-list') || types.includes('text/plain');
 
 /**
- * Pasting a link outside fields, and dragging links or text onto the window, open a new drop.
+ * Pasting a link outside fields (plain text goes into an open page), and dragging links or text onto the window, open a new drop.
  * A drag that started inside the page (a row, a chip, selected text) is the page's own.
  */
 export function useCaptureGestures(gestures: Gestures): DragOver | null {
@@ -34,8 +35,16 @@ export function useCaptureGestures(gestures: Gestures): DragOver | null {
       return !inside && !types.includes(DROPS_DRAG_TYPE) && carries(types);
     };
     const onPaste = (event: ClipboardEvent) => {
-      if (latest.current.pageOpen || takesText(event.target)) return;
-      const seed = pastedSeed(event.clipboardData?.getData('text/plain') ?? '');
+      if (takesText(event.target)) return;
+      const text = event.clipboardData?.getData('text/plain') ?? '';
+      const page = latest.current.openPage();
+      if (page) {
+        if (text.trim() === '' || isDropsPayload(text)) return;
+        event.preventDefault();
+        page.insert(text);
+        return;
+      }
+      const seed = pastedSeed(text);
       if (!seed) return;
       event.preventDefault();
       latest.current.open(seed);
