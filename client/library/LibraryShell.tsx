@@ -24,7 +24,11 @@ import { dropActionsOf, type ShellActions } from './dropmenu/changeActions';
 import { DropActionsProvider } from './dropmenu/dropActions';
 import { SelectionBar } from './dropmenu/SelectionBar';
 import { NewDropPage, type NewDropClient } from './newdrop/NewDropPage';
+import { DropOverlay } from './newdrop/DropOverlay';
 import { useAiNotice } from './newdrop/useAiNotice';
+import { useCaptureGestures } from './newdrop/useCaptureGestures';
+import { useNewDropOpening } from './newdrop/useNewDropOpening';
+import { useSharedDrop, type ShareClient } from './newdrop/useSharedDrop';
 import { PaletteHost } from './palette/PaletteHost';
 import { PickerDialog, type Picking } from './pickers/PickerDialog';
 import type { PickerKind } from './pickers/pickerOptions';
@@ -74,6 +78,8 @@ export interface LibraryShellProps {
   shellActions?: ShellActions;
   /** The service calls of new drops; without them, New drop is not offered. */
   capture?: NewDropClient;
+  /** Takes the items other applications share. */
+  shares?: ShareClient;
 }
 
 interface MainProps {
@@ -115,16 +121,18 @@ export function LibraryShell(props: LibraryShellProps) {
   const library = props.library ?? clientLibrary;
   const changes = props.changes ?? changesOf(library);
   const { capture } = props;
-  // A page already open keeps its text: New drop takes the focus back to it.
-  const [newDropOpen, setNewDropOpen] = useState(false);
-  const openNewDrop = () => {
-    if (newDropOpen) document.getElementById('new-drop-text')?.focus();
-    else setNewDropOpen(true);
-  };
+  const newDrop = useNewDropOpening();
   const commands: LibraryCommands = {
     ...props.commands,
-    ...(capture ? { newDrop: openNewDrop } : {}),
+    ...(capture ? { newDrop: newDrop.openEmpty } : {}),
   };
+  const dragOver = useCaptureGestures({
+    open: (seed) => {
+      if (capture) newDrop.openSeeded(seed);
+    },
+    openPage: () => newDrop.pageRef.current,
+  });
+  useSharedDrop(capture ? props.shares : undefined, newDrop.openSeeded, changes.notify);
   const watchNewDrop = useAiNotice(library, changes.notify);
   const newDropChanges = useMemo(
     () => ({
@@ -227,15 +235,19 @@ export function LibraryShell(props: LibraryShellProps) {
             uploads={props.uploads ?? false}
             onEmptyTrash={(count) => setPurge({ kind: 'empty', count })}
           />
-          {capture && newDropOpen && (
+          {capture && newDrop.page && (
             <NewDropPage
+              key={newDrop.page.nonce}
+              seed={newDrop.page.seed}
+              pageRef={newDrop.pageRef}
               client={capture}
               changes={newDropChanges}
-              onClose={() => setNewDropOpen(false)}
+              onClose={newDrop.closed}
               onOpenDrop={(id) => library.revealDrop(id, false)}
             />
           )}
         </div>
+        {capture && <DropOverlay dragOver={dragOver} uploads={props.uploads ?? false} />}
         <PaletteHost commands={commands} />
         <NoticeArea notices={changes.notices} />
         <PurgeDialog

@@ -1,10 +1,12 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { demoLibrary } from '../lib/library.mjs';
+import { expectAccessible } from '../lib/axe.mjs';
 import { checkEachTheme, showLanguage } from '../lib/looks.mjs';
 import { eventually } from '../lib/signedIn.mjs';
 
 const LINK = 'https://news.example/story';
+const PASTED = 'https://news.example/pasted';
 
 /** Capturing a new drop on its page, in Debian's Chromium against the stand-in. */
 describe('the new-drop page', () => {
@@ -13,7 +15,10 @@ describe('the new-drop page', () => {
     demo = await demoLibrary('newdrop', async (service) => {
       const scripted = await service.request('POST', '/__test/previews', {
         body: {
-          previews: [{ url: LINK, title: 'A story', author: { name: 'Ann' } }],
+          previews: [
+            { url: LINK, title: 'A story', author: { name: 'Ann' } },
+            { url: PASTED, title: 'A pasted story' },
+          ],
         },
       });
       assert.equal(scripted.status, 204);
@@ -113,5 +118,107 @@ describe('the new-drop page', () => {
     await page.locator(`[role="listitem"][data-drop-id="${saved.id}"]`).waitFor();
     await text.press('Escape');
     await page.locator('[data-sonner-toast]', { hasText: 'Saved to All drops' }).waitFor();
+  });
+
+  /** Sends a paste or drag event to the list, as the window would, with `data` in its transfer. */
+  const send = (page, type, data) =>
+    page.evaluate(
+      ({ type, data }) => {
+        const transfer = new DataTransfer();
+        for (const [format, value] of Object.entries(data.strings ?? {})) {
+          transfer.setData(format, value);
+        }
+        for (const name of data.files ?? []) {
+          transfer.items.add(new File(['bytes'], name, { type: 'text/plain' }));
+        }
+        const target = document.querySelector('[role="listitem"][data-drop-id]');
+        const init = { bubbles: true, cancelable: true };
+        const event =
+          type === 'paste'
+            ? new ClipboardEvent(type, { ...init, clipboardData: transfer })
+            : new DragEvent(type, { ...init, dataTransfer: transfer });
+        target.dispatchEvent(event);
+      },
+      { type, data },
+    );
+
+  test('a link pasted outside fields opens a page with its preview, and closing saves it', async () => {
+    const page = await demo.opener.open();
+    await send(page, 'paste', {
+      strings: { 'text/plain': JSON.stringify({ kind: 'tessel/drops', drops: [{ url: PASTED }] }) },
+    });
+    await send(page, 'paste', { strings: { 'text/plain': ` ${PASTED}\n` } });
+    const text = page.getByRole('textbox', { name: 'Note' });
+    assert.equal(await text.inputValue(), PASTED);
+    const newDrop = pageOf(page, 'New drop');
+    await newDrop.locator('.link-preview').getByText('A pasted story').waitFor();
+    assert.equal(await page.getByRole('textbox', { name: 'Title' }).inputValue(), 'A pasted story');
+    await newDrop.getByRole('button', { name: 'Close' }).click();
+    const saved = await eventually(
+      async () => (await serviceDrops()).find((drop) => drop.url === PASTED),
+      { what: 'the pasted link saved as a drop' },
+    );
+    assert.equal(saved.title, 'A pasted story');
+    await page.locator(`[role="listitem"][data-drop-id="${saved.id}"]`).waitFor();
+  });
+
+  test('dragging from outside covers the window, a dropped link opens a page, and pasted text goes into it', async () => {
+    const page = await demo.opener.open();
+    const overlay = page.getByTestId('drop-overlay');
+    // A drag that starts inside the window is its own.
+    await send(page, 'dragstart', { strings: { 'text/plain': 'a row' } });
+    await send(page, 'dragenter', { strings: { 'text/plain': 'a row' } });
+    assert.equal(await overlay.count(), 0);
+    await send(page, 'dragend', {});
+
+    const outside = {
+      files: ['notes.txt'],
+      strings: { 'text/uri-list': `# from a browser\r\n${LINK}` },
+    };
+    await send(page, 'dragenter', outside);
+    await overlay.getByText('Drop to save it').waitFor();
+    await expectAccessible(page, 'drop-overlay-en');
+    await send(page, 'dragover', outside);
+    await send(page, 'drop', outside);
+    assert.equal(await overlay.count(), 0);
+    const text = page.getByRole('textbox', { name: 'Note' });
+    await eventually(async () => (await text.inputValue()) === LINK, {
+      what: 'the dropped link on the page',
+    });
+    // With the page open, plain text pasted outside fields goes into it.
+    await send(page, 'paste', { strings: { 'text/plain': 'from the clipboard' } });
+    assert.equal(await text.inputValue(), `${LINK}\nfrom the clipboard`);
+    await eventually(() => text.evaluate((element) => element === document.activeElement), {
+      what: 'the focus in the new drop’s text',
+    });
+    await pageOf(page, 'New drop').getByRole('button', { name: 'Close' }).click();
+  });
+
+  test('an address naming a share opens it once; after that the share has expired', async () => {
+    const made = await demo.service.request('POST', '/__test/shares', {
+      body: {
+        email: demo.account.user.email,
+        url: 'https://shared.example/item',
+        text: 'from my phone',
+      },
+    });
+    const { id } = await made.json();
+    const page = await demo.opener.open({ path: `/?newDrop=${id}` });
+    const text = page.getByRole('textbox', { name: 'Note' });
+    await eventually(
+      async () =>
+        (await text.count()) === 1 &&
+        (await text.inputValue()) === 'from my phone\n\nhttps://shared.example/item',
+      {
+        what: 'the shared item on a new page',
+      },
+    );
+    assert.ok(!(await page.evaluate(() => location.search.includes('newDrop'))));
+    await pageOf(page, 'New drop').getByRole('button', { name: 'Close' }).click();
+
+    const again = await demo.opener.open({ path: `/?newDrop=${id}` });
+    await again
+      .locator('[data-sonner-toast]', { hasText: 'That share has expired. Share it again.' })
+      .waitFor();
   });
 });

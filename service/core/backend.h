@@ -8,6 +8,7 @@
 #include "db/database.h"
 #include "drops/draft_sweeps.h"
 #include "drops/list_note_limit.h"
+#include "drops/pending_shares.h"
 #include "files/blob_store.h"
 #include "files/storage_signer.h"
 #include "files/upload_locks.h"
@@ -42,6 +43,7 @@ struct Backend {
   RequestTally requests;
   PreviewScript previews;
   DraftSweeps draft_sweeps;
+  PendingShares shares;
   CorsPolicy cors;
   UploadSettings uploads;
   ListNoteLimit list_note_limit;

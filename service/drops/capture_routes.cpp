@@ -171,6 +171,16 @@ Reply retag_note(Call& call) {
   return Reply::json({{"retagged", (*drop)["status"] != "draft"}});
 }
 
+// A shared item is handed over once, to the user it was shared with; anyone else finds nothing.
+Reply take_share(Call& call) {
+  if (!call.body.is_null() && !(call.body.is_object() && call.body.empty())) {
+    return invalid_body("body");
+  }
+  auto share = call.backend.shares.take(call.user->id, call.path_part(1));
+  if (!share) return not_found();
+  return Reply::json({{"share", *share}});
+}
+
 }  // namespace
 
 void add_capture_routes(Router& router) {
@@ -181,6 +191,7 @@ void add_capture_routes(Router& router) {
   router.post(base + "/([^/]+)/done", Access::InWorkspace, commit_draft);
   router.post(base + "/([^/]+)/links", Access::InWorkspace, save_note_links);
   router.post(base + "/([^/]+)/retag", Access::InWorkspace, retag_note);
+  router.post("/api/tessel/share/pending/([0-9a-f-]{36})", Access::Signed, take_share);
 }
 
 }  // namespace tessel::service

@@ -1,6 +1,7 @@
 #include "testapi/test_routes.h"
 
 #include "auth/accounts.h"
+#include "auth/users.h"
 #include "drops/drop_store.h"
 #include "http/record_reader.h"
 #include "seed/demo_data.h"
@@ -34,6 +35,7 @@ Reply reset(Call& call) {
   call.backend.requests.clear();
   call.backend.previews.clear();
   call.backend.draft_sweeps.clear();
+  call.backend.shares.clear();
   call.backend.clock.reset();
   call.backend.uploads.reset();
   call.backend.list_note_limit.reset();
@@ -66,6 +68,27 @@ Reply search(Call& call) {
 Reply previews(Call& call) {
   if (auto refused = call.backend.previews.plan(call.body)) return *refused;
   return Reply::no_content();
+}
+
+// {"email", "url"?, "text"?, "title"?}: an item another application shares with the user;
+// answers {"id"} to open it with.
+Reply shares(Call& call) {
+  RecordReader record(call.body, {"email", "url", "text", "title"});
+  auto email = record.required_text("email", {.min = 3, .max = 320});
+  auto url = record.optional_text("url", {.min = 1, .max = 2048});
+  auto text = record.optional_text("text", {.min = 1, .max = 100000});
+  auto title = record.optional_text("title", {.min = 1, .max = 500});
+  if (record.failed()) return record.error();
+  auto user = UserStore(call.db()).by_email(*email);
+  if (!user) return not_found();
+  auto field = [](const std::optional<std::string>& value) {
+    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+  };
+  nlohmann::json share = {{"url", field(url)},
+                          {"text", field(text)},
+                          {"title", field(title)},
+                          {"files", nlohmann::json::array()}};
+  return Reply::json({{"id", call.backend.shares.add(user->id, std::move(share))}});
 }
 
 Reply status(Call& call) {
@@ -173,6 +196,7 @@ void add_test_routes(Router& router) {
   router.post("/__test/status", Access::Public, status);
   router.post("/__test/search", Access::Public, search);
   router.post("/__test/previews", Access::Public, previews);
+  router.post("/__test/shares", Access::Public, shares);
   router.post("/__test/uploads", Access::Public, uploads);
   router.post("/__test/notes", Access::Public, notes);
   router.get("/__test/uploads/puts", Access::Public, storage_puts);

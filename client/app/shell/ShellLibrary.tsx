@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useMemo } from 'react';
+import type { ExtrasClient } from '../../core/api/extrasClient';
 import type { ServiceClient } from '../../core/api/serviceClient';
 import { registerBeforeClose } from '../../core/boot/beforeClose';
 import { ShellMenu } from '../../core/chrome/menu/ShellMenu';
@@ -15,6 +16,8 @@ interface Props {
   library: Library;
   sync: LibrarySync;
   client: ServiceClient;
+  /** Takes the items other applications share. */
+  shares: Pick<ExtrasClient, 'takeShare'>;
   userId: string;
   workspaces: readonly Workspace[];
   activeId: string;
@@ -70,6 +73,7 @@ export function ShellLibrary(props: Props) {
       sidebarTop={<ShellMenu />}
       commands={commands}
       capture={client}
+      shares={props.shares}
     />
   );
 }

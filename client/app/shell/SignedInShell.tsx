@@ -5,6 +5,7 @@ import type { AccountOperations } from '../../core/accounts/accountOperations';
 import { codeMessage } from '../../core/api/errorMessages';
 import { stripTrailingSlashes, type Fetch } from '../../core/api/authorisedFetch';
 import { apiBases } from '../../core/api/bases';
+import { createExtrasClient } from '../../core/api/extrasClient';
 import { createServiceClient } from '../../core/api/serviceClient';
 import { desktopBridge } from '../../core/bridge/desktopBridge';
 import type { AppInfo } from '../../core/bridge/hostTypes';
@@ -53,6 +54,10 @@ export function SignedInShell({ info, user, fetch, cache, signOut }: SignedInShe
         user.id,
       ),
     [info.apiUrl, fetch, cache, user.id],
+  );
+  const extras = useMemo(
+    () => createExtrasClient(apiBases(info.apiUrl).extras, fetch),
+    [info.apiUrl, fetch],
   );
   const reportWriteFailure = useCallback((code: string) => toast(codeMessage(code, t)), [t]);
   const sync = useMemo(
@@ -107,6 +112,7 @@ export function SignedInShell({ info, user, fetch, cache, signOut }: SignedInShe
           library={library}
           sync={sync}
           client={client}
+          shares={extras}
           userId={user.id}
           workspaces={step.workspaces}
           activeId={step.activeId}

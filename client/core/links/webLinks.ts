@@ -29,16 +29,30 @@ function counts(address: string): boolean {
 const WITH_BARE = /\b(?:https?:\/\/|www\.)[^\s<>"`]+/gi;
 const WITH_SCHEME = /\bhttps?:\/\/[^\s<>"`]+/gi;
 
+/** A web link as written in a text: where it stands and the address it means. */
+export interface WebLinkMatch {
+  address: string;
+  start: number;
+  end: number;
+}
+
+function* webLinkMatches(text: string, bare: boolean): Generator<WebLinkMatch> {
+  for (const match of text.matchAll(bare ? WITH_BARE : WITH_SCHEME)) {
+    const candidate = trimmed(match[0]);
+    const address = /^www\./i.test(candidate) ? `https://${candidate}` : candidate;
+    if (counts(address)) yield { address, start: match.index, end: match.index + candidate.length };
+  }
+}
+
 /**
  * The web links written in a text, in order: addresses starting with `http://` or `https://`,
  * and (unless `bare` is false) bare ones starting with `www.`, read as `https://`.
  */
 export function findWebLinks(text: string, { bare = true }: { bare?: boolean } = {}): string[] {
-  const found: string[] = [];
-  for (const match of text.matchAll(bare ? WITH_BARE : WITH_SCHEME)) {
-    const candidate = trimmed(match[0]);
-    const address = /^www\./i.test(candidate) ? `https://${candidate}` : candidate;
-    if (counts(address)) found.push(address);
-  }
-  return found;
+  return [...webLinkMatches(text, bare)].map((match) => match.address);
+}
+
+/** The first web link of a text, bare ones included. */
+export function firstWebLink(text: string): WebLinkMatch | null {
+  return webLinkMatches(text, true).next().value ?? null;
 }

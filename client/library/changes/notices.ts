@@ -23,6 +23,7 @@ export type NoticeType =
   | 'nothingToUndo'
   | 'stoppedReading'
   | 'aiFiled'
+  | 'shareExpired'
   | 'writeFailed';
 
 /** What the library tells the person about a change; the notice area words and shows it. */

@@ -1,4 +1,4 @@
-import { useEffect, useState, type KeyboardEvent } from 'react';
+import { useEffect, useState, type KeyboardEvent, type MutableRefObject } from 'react';
 import { useTranslation } from 'react-i18next';
 import { errorCode } from '../../core/api/errors';
 import type { ServiceClient } from '../../core/api/serviceClient';
@@ -11,9 +11,11 @@ import { LinkChips } from './LinkChips';
 import { LinkPreviewCard } from './LinkPreviewCard';
 import { Retagger } from './retag';
 import { SaveStatus } from './SaveStatus';
+import { seedText, type NewDropSeed } from './seed';
 import { shownTitle } from './shownTitle';
 import { useDraft } from './useDraft';
 import { useLinkPreview } from './useLinkPreview';
+import type { OpenPage } from './useNewDropOpening';
 import { useNoteLinks } from './useNoteLinks';
 
 export type NewDropClient = DraftClient &
@@ -25,6 +27,9 @@ export type NewDropChanges = Pick<
 >;
 
 interface Props {
+  seed: NewDropSeed;
+  /** Set to this page while it is open, so that a new opening can replace it. */
+  pageRef: MutableRefObject<OpenPage | null>;
   client: NewDropClient;
   changes: NewDropChanges;
   /** The page goes away; its draft is finished behind it. */
@@ -36,9 +41,9 @@ interface Props {
 const OWNS_ESCAPE = '[role="menu"], [role="listbox"], [role="dialog"], [data-popover]';
 
 /** The new-drop page: a title, the text, and the preview of a single link. */
-export function NewDropPage({ client, changes, onClose, onOpenDrop }: Props) {
+export function NewDropPage({ seed, pageRef, client, changes, onClose, onOpenDrop }: Props) {
   const { t } = useTranslation('tessel');
-  const [text, setText] = useState('');
+  const [text, setText] = useState(() => seedText(seed));
   const [title, setTitle] = useState('');
   const [retagger] = useState(() => new Retagger(client));
   const { machine, state } = useDraft(client, {
@@ -63,9 +68,42 @@ export function NewDropPage({ client, changes, onClose, onOpenDrop }: Props) {
     if (!typed) machine.setTitle(following);
   }, [machine, typed, following]);
   useEffect(() => () => retagger.stop(), [retagger]);
+  // The seed is the page's first text, and makes its draft at once.
+  const [firstText] = useState(text);
+  useEffect(() => {
+    if (firstText !== '') machine.setText(firstText);
+  }, [machine, firstText]);
   const shown = shownTitle({ typed: title, following, drop });
 
+  useEffect(() => {
+    const handle: OpenPage = { close, insert };
+    pageRef.current = handle;
+    return () => {
+      if (pageRef.current === handle) pageRef.current = null;
+    };
+  });
+
+  function changeText(next: string): void {
+    setText(next);
+    machine.setText(next);
+    retagger.edited(next);
+  }
+
+  function insert(added: string): void {
+    const separator = text === '' || /\s$/.test(text) ? '' : '\n';
+    changeText(`${text}${separator}${added}`);
+    const editor = document.getElementById('new-drop-text');
+    if (editor instanceof HTMLTextAreaElement) {
+      editor.focus();
+      // After React has put the longer text in.
+      requestAnimationFrame(() =>
+        editor.setSelectionRange(editor.value.length, editor.value.length),
+      );
+    }
+  }
+
   function close(): void {
+    pageRef.current = null;
     onClose();
     if (!navigator.onLine && !isBlank(text)) changes.notify({ type: 'savedOffline' });
     const finishing = machine.close().then(
@@ -127,11 +165,7 @@ export function NewDropPage({ client, changes, onClose, onOpenDrop }: Props) {
         placeholder={t('library.newDrop.placeholder')}
         value={text}
         autoFocus
-        onChange={(event) => {
-          setText(event.target.value);
-          machine.setText(event.target.value);
-          retagger.edited(event.target.value);
-        }}
+        onChange={(event) => changeText(event.target.value)}
       />
       {content.kind === 'note' && (
         <LinkChips links={content.links} states={linkStates} onOpen={onOpenDrop} />
