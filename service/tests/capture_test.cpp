@@ -90,6 +90,31 @@ TEST_F(CaptureTest, NoteLinksBecomeDropsOnceAndAnswerTheDropsAlreadySaved) {
       404);
 }
 
+TEST_F(CaptureTest, ASharedItemIsTakenOnceAndOnlyByItsUser) {
+  Caller other = new_user("other@example.com");
+  auto share = [&](const json& body) { return client().post("/__test/shares", body); };
+  std::string id =
+      share(
+          {{"email", "capture@example.com"}, {"url", "https://a.example/shared"}, {"text", "look"}})
+          .body["id"];
+  std::string path = "/api/tessel/share/pending/" + id;
+  EXPECT_EQ(client().post(path, json::object(), other).status, 404);
+  EXPECT_EQ(client().post(path, {{"x", 1}}, me_).error(), "invalid_body");
+  json taken = client().post(path, json::object(), me_).body["share"];
+  EXPECT_EQ(taken, (json{{"url", "https://a.example/shared"},
+                         {"text", "look"},
+                         {"title", nullptr},
+                         {"files", json::array()}}));
+  EXPECT_EQ(client().post(path, json::object(), me_).status, 404);
+  EXPECT_EQ(client().post("/api/tessel/share/pending/not-an-id", json::object(), me_).status, 404);
+  EXPECT_EQ(client().post(path, json::object()).status, 401);
+  for (const json& body :
+       {json{{"email", "nobody@example.com"}}, json{{"email", "capture@example.com"}, {"url", ""}},
+        json{{"url", "x"}}}) {
+    EXPECT_GE(share(body).status, 400) << body;
+  }
+}
+
 TEST_F(CaptureTest, RetagAnswersWhetherACommittedNoteWasThere) {
   std::string note = draft("a long note")["id"];
   EXPECT_FALSE(post("/" + note + "/retag", json::object()).body["retagged"]);
