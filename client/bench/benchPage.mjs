@@ -1,6 +1,6 @@
 // What the client's benchmark pages share: a page script built as the client is built, served on
 // loopback, and opened in WebKitGTK's test browser as the desktop tests drive the app.
-/* global console, process, URL -- Node runs this file. */
+/* global console, process, setTimeout, URL -- Node runs this file. */
 import { execFileSync } from 'node:child_process';
 import { createReadStream, existsSync, mkdtempSync, readdirSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -23,6 +23,15 @@ export const range = (values, unit = '', digits = 0) => {
 };
 
 export const verdict = (ok) => (ok ? 'met' : 'NOT met');
+
+/** Asks `ask` every `ms` until it answers something other than null. */
+export async function answer(ask, ms = 50) {
+  for (;;) {
+    const value = await ask();
+    if (value !== null) return value;
+    await new Promise((done) => setTimeout(done, ms));
+  }
+}
 
 /** Builds the pages of a Vite configuration under the client into a new folder, and answers it. */
 export function buildPages(config) {

@@ -2,10 +2,10 @@
 // the visible list against a plain filter-and-sort of the same drops, and the longest task that
 // blocks the page while the list is shown, scrolled, narrowed, sorted, searched and changed.
 // Prints the figures; never part of the tests.
-/* global console, process, setTimeout, window -- Node runs this file; the functions passed to the page run there. */
+/* global console, process, window -- Node runs this file; the functions passed to the page run there. */
 import { rmSync } from 'node:fs';
 import { launchBrowser } from '../../e2e/lib/browser.mjs';
-import { buildPages, inWebKitGTK, serveFiles } from './benchPage.mjs';
+import { answer, buildPages, inWebKitGTK, serveFiles } from './benchPage.mjs';
 
 const COUNT = Number(process.env.LIBRARY_BENCH_DROPS ?? 100_000);
 const GOAL_RATIO = 2;
@@ -22,15 +22,6 @@ const range = (values, digits = 0) => {
   return `${show(sorted[0])} to ${show(sorted.at(-1))} (median ${show(sorted[sorted.length >> 1])})`;
 };
 
-/** Asks `ask` until it answers something. */
-async function answer(ask) {
-  for (;;) {
-    const value = await ask();
-    if (value !== null) return value;
-    await new Promise((done) => setTimeout(done, 100));
-  }
-}
-
 /**
  * The figures of one engine; `run(script, args)` runs a function body in the page and answers
  * its value.
@@ -39,7 +30,7 @@ async function measure(engine, run) {
   console.log(`${engine}, library with ${COUNT.toLocaleString('en')} drops`);
   if (ONLY.length === 0) {
     await run('window.__bench.derive();');
-    const derivations = await answer(() => run('return window.__bench.derived();'));
+    const derivations = await answer(() => run('return window.__bench.derived();'), 100);
     for (const { name, library, baseline, ratio } of derivations) {
       console.log(
         `  ${name}: ${library.toFixed(1)} ms, plain ${baseline.toFixed(1)} ms, ratio ${ratio.toFixed(2)} (goal at most ${GOAL_RATIO}): ${ratio <= GOAL_RATIO ? 'met' : 'NOT met'}`,
@@ -58,7 +49,7 @@ async function measure(engine, run) {
     const sent = new Set();
     for (let round = 0; round < ROUNDS; round += 1) {
       await run('window.__bench.start(arguments[0]);', [action]);
-      rounds.push(await answer(() => run('return window.__bench.result();')));
+      rounds.push(await answer(() => run('return window.__bench.result();'), 100));
       sent.add(await run('return window.__bench.sent();'));
       const pass = await run('return window.__bench.localPass();');
       if (pass !== null) passes.push(pass);

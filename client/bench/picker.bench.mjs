@@ -2,23 +2,14 @@
 // icons drawn (the first opening fetches the icon set's chunk; later ones have it), goal at most
 // 100 ms, and the search of the whole set per key typed, goal at most 5 ms.
 // Prints the figures; never part of the tests.
-/* global console, process, setTimeout, window -- Node runs this file; the functions passed to the page run there. */
+/* global console, process, window -- Node runs this file; the functions passed to the page run there. */
 import { rmSync } from 'node:fs';
 import { launchBrowser } from '../../e2e/lib/browser.mjs';
-import { buildPages, inWebKitGTK, range, serveFiles, verdict } from './benchPage.mjs';
+import { answer, buildPages, inWebKitGTK, range, serveFiles, verdict } from './benchPage.mjs';
 
 const ROUNDS = Number(process.env.PICKER_BENCH_ROUNDS ?? 7);
 const GOAL_FIRST_MS = 100;
 const GOAL_KEY_MS = 5;
-
-/** Asks `ask` until it answers something. */
-async function answer(ask) {
-  for (;;) {
-    const value = await ask();
-    if (value !== null) return value;
-    await new Promise((done) => setTimeout(done, 50));
-  }
-}
 
 async function measure(engine, run) {
   const asked = async (script, args) => {
