@@ -1,12 +1,13 @@
 // What the client's benchmark pages share: a page script built as the client is built, served on
 // loopback, and opened in WebKitGTK's test browser as the desktop tests drive the app.
-/* global console, process, setTimeout, URL -- Node runs this file. */
+/* global console, process, setTimeout, URL, window -- Node runs this file; the functions passed to the page run there. */
 import { execFileSync } from 'node:child_process';
 import { createReadStream, existsSync, mkdtempSync, readdirSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { basename, dirname, extname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { launchBrowser } from '../../e2e/lib/browser.mjs';
 import { driveApp, startDesktop } from '../../e2e/lib/desktop.mjs';
 
 export { bundlePage, servePage } from '../../e2e/lib/clientPage.mjs';
@@ -148,4 +149,26 @@ export function inWebKitGTK(url, ready, work) {
     await browser.goto(url, ready, 30000);
     await work(browser);
   });
+}
+
+/**
+ * Opens `url` in WebKitGTK and then in Chromium and, once `ready` (a function body) answers true
+ * there, hands `measure` the engine's name and a way to run a function body in the page with
+ * arguments and have its value.
+ */
+export async function inEachEngine(url, ready, measure) {
+  await inWebKitGTK(url, ready, (browser) =>
+    measure('WebKitGTK', (script, args) => browser.execute(script, args)),
+  );
+  const browser = await launchBrowser({ hostShim: false });
+  try {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.waitForFunction((body) => new Function(body)(), ready, { timeout: 60000 });
+    await measure('Chromium', (script, args = []) =>
+      page.evaluate(([body, values]) => new Function(body).apply(window, values), [script, args]),
+    );
+  } finally {
+    await browser.close();
+  }
 }

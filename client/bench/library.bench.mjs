@@ -2,10 +2,9 @@
 // the visible list against a plain filter-and-sort of the same drops, and the longest task that
 // blocks the page while the list is shown, scrolled, narrowed, sorted, searched and changed.
 // Prints the figures; never part of the tests.
-/* global console, process, window -- Node runs this file; the functions passed to the page run there. */
+/* global console, process -- Node runs this file. */
 import { rmSync } from 'node:fs';
-import { launchBrowser } from '../../e2e/lib/browser.mjs';
-import { answer, buildPages, inWebKitGTK, serveFiles } from './benchPage.mjs';
+import { answer, buildPages, inEachEngine, range, serveFiles, verdict } from './benchPage.mjs';
 
 const COUNT = Number(process.env.LIBRARY_BENCH_DROPS ?? 100_000);
 const GOAL_RATIO = 2;
@@ -15,12 +14,6 @@ const ROUNDS = Number(process.env.LIBRARY_BENCH_ROUNDS ?? 5);
 // While working on a few actions: the actions whose names hold one of these words, and no
 // derivations.
 const ONLY = process.env.LIBRARY_BENCH_ONLY?.split(',').filter(Boolean) ?? [];
-
-const range = (values, digits = 0) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const show = (value) => value.toFixed(digits);
-  return `${show(sorted[0])} to ${show(sorted.at(-1))} (median ${show(sorted[sorted.length >> 1])})`;
-};
 
 /**
  * The figures of one engine; `run(script, args)` runs a function body in the page and answers
@@ -33,7 +26,7 @@ async function measure(engine, run) {
     const derivations = await answer(() => run('return window.__bench.derived();'), 100);
     for (const { name, library, baseline, ratio } of derivations) {
       console.log(
-        `  ${name}: ${library.toFixed(1)} ms, plain ${baseline.toFixed(1)} ms, ratio ${ratio.toFixed(2)} (goal at most ${GOAL_RATIO}): ${ratio <= GOAL_RATIO ? 'met' : 'NOT met'}`,
+        `  ${name}: ${library.toFixed(1)} ms, plain ${baseline.toFixed(1)} ms, ratio ${ratio.toFixed(2)} (goal at most ${GOAL_RATIO}): ${verdict(ratio <= GOAL_RATIO)}`,
       );
     }
   }
@@ -57,7 +50,7 @@ async function measure(engine, run) {
     if (passes.length > 0) {
       const most = Math.max(...passes);
       console.log(
-        `  local pass, ${action}: ${range(passes, 1)} ms (goal at most ${GOAL_PASS_MS}): ${most <= GOAL_PASS_MS ? 'met' : 'NOT met'}`,
+        `  local pass, ${action}: ${range(passes, '', 1)} ms (goal at most ${GOAL_PASS_MS}): ${verdict(most <= GOAL_PASS_MS)}`,
       );
     }
     const median = [...rounds].sort((a, b) => a - b)[rounds.length >> 1];
@@ -69,7 +62,7 @@ async function measure(engine, run) {
     console.log(`  longest task, ${action}: ${range(rounds)} ms${requests}`);
   }
   console.log(
-    `  every action, the median round's longest task at most ${GOAL_BLOCK_MS} ms: ${worst <= GOAL_BLOCK_MS ? 'met' : 'NOT met'}`,
+    `  every action, the median round's longest task at most ${GOAL_BLOCK_MS} ms: ${verdict(worst <= GOAL_BLOCK_MS)}`,
   );
 }
 
@@ -77,22 +70,7 @@ const out = buildPages('bench/library/vite.config.ts');
 const server = await serveFiles(out);
 try {
   const url = `http://127.0.0.1:${server.address().port}/?n=${COUNT}`;
-  await inWebKitGTK(
-    url,
-    "return document.querySelector('.compact-list .row') !== null",
-    (browser) => measure('WebKitGTK', (script, args) => browser.execute(script, args)),
-  );
-  const browser = await launchBrowser({ hostShim: false });
-  try {
-    const page = await browser.newPage();
-    await page.goto(url);
-    await page.waitForSelector('.compact-list .row', { timeout: 60000 });
-    await measure('Chromium', (script, args = []) =>
-      page.evaluate(([body, values]) => new Function(body).apply(window, values), [script, args]),
-    );
-  } finally {
-    await browser.close();
-  }
+  await inEachEngine(url, "return document.querySelector('.compact-list .row') !== null", measure);
 } finally {
   server.close();
   rmSync(out, { recursive: true, force: true });

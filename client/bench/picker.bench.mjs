@@ -2,10 +2,9 @@
 // icons drawn (the first opening fetches the icon set's chunk; later ones have it), goal at most
 // 100 ms, and the search of the whole set per key typed, goal at most 5 ms.
 // Prints the figures; never part of the tests.
-/* global console, process, window -- Node runs this file; the functions passed to the page run there. */
+/* global console, process -- Node runs this file. */
 import { rmSync } from 'node:fs';
-import { launchBrowser } from '../../e2e/lib/browser.mjs';
-import { answer, buildPages, inWebKitGTK, range, serveFiles, verdict } from './benchPage.mjs';
+import { answer, buildPages, inEachEngine, range, serveFiles, verdict } from './benchPage.mjs';
 
 const ROUNDS = Number(process.env.PICKER_BENCH_ROUNDS ?? 7);
 const GOAL_FIRST_MS = 100;
@@ -35,21 +34,7 @@ const out = buildPages('bench/library/vite.config.ts');
 const server = await serveFiles(out);
 try {
   const url = `http://127.0.0.1:${server.address().port}/picker.html`;
-  const ready = 'return window.__picker !== undefined';
-  await inWebKitGTK(url, ready, (browser) =>
-    measure('WebKitGTK', (script, args) => browser.execute(script, args)),
-  );
-  const browser = await launchBrowser({ hostShim: false });
-  try {
-    const page = await browser.newPage();
-    await page.goto(url);
-    await page.waitForFunction(() => window.__picker !== undefined);
-    await measure('Chromium', (script, args = []) =>
-      page.evaluate(([body, values]) => new Function(body).apply(window, values), [script, args]),
-    );
-  } finally {
-    await browser.close();
-  }
+  await inEachEngine(url, 'return window.__picker !== undefined', measure);
 } finally {
   server.close();
   rmSync(out, { recursive: true, force: true });
