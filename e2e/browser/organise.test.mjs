@@ -248,13 +248,24 @@ describe('organising tags, categories and projects', () => {
     await picker.getByRole('tab', { name: 'Emoji' }).click();
     await picker.getByRole('searchbox', { name: 'Search emoji' }).fill('grinning face');
     await picker.getByRole('button', { name: 'grinning face', exact: true }).waitFor();
-    for (const language of LANGUAGES) {
-      await showLanguage(page, language);
-      await checkEachTheme(page, `organise-icon-picker-${language}`);
-    }
-    await showLanguage(page, 'en');
     await page.keyboard.press('Escape');
     await picker.waitFor({ state: 'detached' });
+    // Showing a language reloads the page: the picker is opened again in each, by its place in
+    // the row's menu, which is named in the language shown.
+    for (const language of LANGUAGES) {
+      await showLanguage(page, language);
+      await page
+        .locator('nav.sidebar .sidebar-row[title="North"]')
+        .locator('xpath=..')
+        .locator('.sidebar-row__menu')
+        .click();
+      await page.getByRole('menuitem').nth(1).click();
+      await page.getByRole('dialog').locator('.icon-grid__item').first().waitFor();
+      await checkEachTheme(page, `organise-icon-picker-${language}`);
+      await page.keyboard.press('Escape');
+      await page.getByRole('dialog').waitFor({ state: 'detached' });
+    }
+    await showLanguage(page, 'en');
 
     page = await opener.open();
     const icon = page
