@@ -1,7 +1,6 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { demoLibrary } from '../lib/library.mjs';
-import { expectAccessible } from '../lib/axe.mjs';
 import { checkEachTheme, showLanguage } from '../lib/looks.mjs';
 import { eventually } from '../lib/signedIn.mjs';
 
@@ -177,7 +176,7 @@ describe('the new-drop page', () => {
     };
     await send(page, 'dragenter', outside);
     await overlay.getByText('Drop to save it').waitFor();
-    await expectAccessible(page, 'drop-overlay-en');
+    await checkEachTheme(page, 'drop-overlay-en');
     await send(page, 'dragover', outside);
     await send(page, 'drop', outside);
     assert.equal(await overlay.count(), 0);
@@ -192,6 +191,16 @@ describe('the new-drop page', () => {
       what: 'the focus in the new drop’s text',
     });
     await pageOf(page, 'New drop').getByRole('button', { name: 'Close' }).click();
+
+    // The overlay in Korean, in both themes; dropped, it opens a page as before.
+    await showLanguage(page, 'ko');
+    await page.locator('[role="listitem"][data-drop-id]').first().waitFor();
+    await send(page, 'dragenter', outside);
+    await overlay.waitFor();
+    await checkEachTheme(page, 'drop-overlay-ko');
+    await send(page, 'drop', outside);
+    assert.equal(await overlay.count(), 0);
+    await showLanguage(page, 'en');
   });
 
   test('an address naming a share opens it once; after that the share has expired', async () => {
